@@ -1,0 +1,5 @@
+#include "calculator/Calculator.h"
+
+namespace calculator {
+void showCalculator() {}
+}  // namespace calculator

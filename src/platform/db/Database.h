@@ -1,0 +1,192 @@
+#pragma once
+
+// The database engine layer: databases, record sets, table definitions and stored
+// queries over SQLite files. Every failure raises DbError; nothing here shows a window.
+
+#include "platform/db/DbError.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace platform::db {
+
+// Field kinds with the engine's type codes.
+enum class FieldType {
+    Boolean = 1,
+    Byte = 2,
+    Integer = 3,   // 16-bit integer
+    Long = 4,      // 32-bit integer
+    Currency = 5,
+    Single = 6,    // 32-bit float
+    Double = 7,    // 64-bit float
+    Date = 8,      // stored as yyyy-mm-dd text, so dates compare and sort as dates
+    Text = 10,     // text of a given size
+    Memo = 12,     // long text
+};
+
+enum class RecordsetType {
+    Default = 0,   // table for a table name, dynaset otherwise
+    Table = 1,
+    Dynaset = 2,
+    Snapshot = 4,
+};
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 0;                  // characters, for Text
+    bool allowZeroLength = true;   // for Text and Memo
+    bool required = false;
+};
+
+// A table definition being built: create fields, append them, then append the
+// table to the database.
+class TableDef {
+public:
+    explicit TableDef(QString name = {}) : name_(std::move(name)) {}
+    const QString& name() const { return name_; }
+    FieldDef createField(const QString& name, FieldType type, int size = 0) const;
+    void appendField(const FieldDef& field) { fields_.append(field); }
+    const QList<FieldDef>& fields() const { return fields_; }
+
+private:
+    QString name_;
+    QList<FieldDef> fields_;
+};
+
+class Database;
+class Recordset;
+using DatabasePtr = std::shared_ptr<Database>;
+using RecordsetPtr = std::unique_ptr<Recordset>;
+
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    // Opens an existing file, shared and read-write, with a rollback journal and a
+    // busy timeout. FileNotFound when there is no file, CannotOpen when it is not a
+    // database this engine can open.
+    static DatabasePtr open(const QString& path);
+
+    // Creates a new, empty database file; DatabaseExists when the path is taken.
+    static DatabasePtr create(const QString& path);
+
+    // Writes a compacted copy of the database at source into target, which must not
+    // exist yet (DatabaseExists). The source stays as it was.
+    static void compact(const QString& source, const QString& target);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const;
+    bool isOpen() const;
+    void close();
+
+    // Record sets on a table name, a stored-query name or SELECT text in the
+    // engine's dialect.
+    RecordsetPtr openRecordset(const QString& source, RecordsetType type = RecordsetType::Default);
+
+    // Runs an action statement in the engine's dialect (DELETE, INSERT, UPDATE).
+    // Returns the number of records affected.
+    int execute(const QString& sql);
+
+    // Transactions: everything between begin and commit is one change to the file.
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+
+    // Table definitions; names by index include the engine's own system tables.
+    int tableDefCount();
+    QString tableDefName(int index);
+    bool hasTable(const QString& name);
+    void appendTableDef(const TableDef& def);   // TableExists when the name is taken
+    void deleteTableDef(const QString& name);   // ObjectNotFound when there is none
+
+    // Stored queries. A stored SELECT is a view, readable by standard tools; an
+    // action query is kept with its text in the layer's own query table.
+    int queryDefCount();
+    QString queryDefName(int index);
+    bool hasQuery(const QString& name);
+    void createQueryDef(const QString& name, const QString& sql = {});   // stored at once
+    void setQuerySql(const QString& name, const QString& sql);
+    QString querySql(const QString& name);
+    int executeQuery(const QString& name);
+    void deleteQueryDef(const QString& name);
+
+    // Integrity of the file as the engine sees it.
+    bool integrityCheck();
+
+    // Declared kind of a field of a table (for conversions on assignment).
+    FieldDef fieldDef(const QString& table, const QString& field);
+
+    sqlite3* handle() const;
+
+private:
+    Database();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    friend class Recordset;
+};
+
+// A set of records with a current position. Reads are lazy: records are fetched
+// as the position moves, so a set that is read only to its twentieth record
+// reads only twenty records. RecordCount is exact after moveLast.
+class Recordset {
+public:
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    RecordsetType type() const;
+    bool bof() const;
+    bool eof() const;
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    int recordCount() const;        // the records visited so far; exact after moveLast
+
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    // The value of a field of the current record: null is an invalid QVariant.
+    // NoCurrentRecord without a current record, FieldNotFound for an unknown name.
+    QVariant field(const QString& name) const;
+    QVariant field(int index) const;
+
+    // A filter such as "[問題No] = 12" that a record set opened from this one keeps.
+    void setFilter(const QString& filter);
+    const QString& filter() const;
+    RecordsetPtr openRecordset(RecordsetType type = RecordsetType::Default);
+
+    // Changes: edit the current record or add a new one, set fields, update.
+    // setField converts the value to the field's declared kind at once:
+    // ConversionFailed when it cannot, ZeroLength for an empty text that the
+    // field refuses.
+    void edit();
+    void addNew();
+    void setField(const QString& name, const QVariant& value);
+    void update();
+    void cancelUpdate();
+
+    void close();
+
+private:
+    Recordset();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    friend class Database;
+};
+
+// Dates: "yyyy-mm-dd" as stored; texts "yy/m/d" or "yyyy/m/d" (also with "-" or "."
+// between the parts) read with the two-digit-year rule 00-29 = 2000-2029 and
+// 30-99 = 1930-1999. Returns an invalid QDate for a text that is no date.
+QDate parseDateText(const QString& text);
+QString storeDate(const QDate& date);
+
+}  // namespace platform::db

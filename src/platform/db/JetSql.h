@@ -1,0 +1,2 @@
+#pragma once
+// Translation of the engine dialect to SQLite.

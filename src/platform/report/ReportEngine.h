@@ -1,0 +1,3 @@
+#pragma once
+// The print engine layer.
+namespace platform::report {}

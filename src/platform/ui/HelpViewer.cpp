@@ -1,0 +1,7 @@
+#include "platform/ui/HelpViewer.h"
+
+namespace platform::ui {
+
+void showHelp(const QString&, int) {}
+
+}  // namespace platform::ui

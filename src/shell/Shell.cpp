@@ -1,0 +1,5 @@
+#include "shell/Shell.h"
+
+namespace shell {
+void startProgram() {}
+}  // namespace shell

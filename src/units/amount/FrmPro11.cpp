@@ -1,0 +1,1 @@
+#include "units/amount/FrmPro11.h"

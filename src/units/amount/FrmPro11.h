@@ -1,0 +1,2 @@
+#pragma once
+// Unit 11.

@@ -1,0 +1,2 @@
+#pragma once
+// The frame the drill screens share.
