@@ -17,7 +17,14 @@ struct sqlite3;
 
 namespace platform::db {
 
-// Field kinds with the engine's type codes.
+// Field kinds with the engine's type codes. In the file each kind has a declared
+// column type that standard tools show and this layer reads back:
+//   Boolean "BOOLEAN", Byte "TINYINT", Integer "SMALLINT", Long "INTEGER",
+//   Currency "CURRENCY", Single "FLOAT", Double "DOUBLE", Date "DATE",
+//   Text "VARCHAR(n)", Memo "TEXT".
+// A text field that refuses a zero-length text is declared "NONEMPTY VARCHAR(n)"
+// (or "NONEMPTY TEXT") and also carries CHECK(length(field) > 0); a required field
+// is NOT NULL.
 enum class FieldType {
     Boolean = 1,
     Byte = 2,
@@ -121,6 +128,9 @@ public:
 
     // Integrity of the file as the engine sees it.
     bool integrityCheck();
+
+    // Compacts this open database in place, under the engine's locking.
+    void compactInPlace();
 
     // Declared kind of a field of a table (for conversions on assignment).
     FieldDef fieldDef(const QString& table, const QString& field);
