@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <random>
+#include <stdexcept>
 
 namespace ModCommon {
 namespace {
@@ -80,6 +81,11 @@ Seams setSeams(Seams s)
     return old;
 }
 
+void resetSeams()
+{
+    seams() = Seams{};
+}
+
 QString GetAppPath()
 {
     QString dir = seams().appPath ? seams().appPath() : QCoreApplication::applicationDirPath();
@@ -103,7 +109,7 @@ QVariant RoundHalfUp(const QVariant& value, std::int16_t digits)
     bool ok = false;
     const double v = value.toDouble(&ok);
     if (!ok)
-        throw platform::db::DbError(platform::db::err::TypeMismatch, QStringLiteral("型が一致しません。"));
+        throw std::invalid_argument("型が一致しません。");
     return RoundHalfUp(v, digits);
 }
 
@@ -113,9 +119,8 @@ bool IsFormLoaded(const QString& name)
     for (QWidget* w : windows) {
         if (w->objectName() != name)
             continue;
-        if (w->testAttribute(Qt::WA_DeleteOnClose) && !w->isVisible())
-            continue;
-        return true;
+        if (w->isVisible() || w->property("keptLoaded").toBool())
+            return true;
     }
     return false;
 }

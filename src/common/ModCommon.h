@@ -60,6 +60,8 @@ struct Seams {
 };
 // Replaces the seams that are set in s (unset members keep the real ones); returns the old.
 Seams setSeams(Seams s);
+// Puts every seam back to the real clock, generator and program folder.
+void resetSeams();
 
 // ---- Helpers ----------------------------------------------------------------
 // The program folder with a trailing "/".
@@ -68,8 +70,9 @@ QString GetAppPath();
 QVariant RoundHalfUp(const QVariant& value, std::int16_t digits);
 double RoundHalfUp(double value, std::int16_t digits);
 // Whether a window of that object name is loaded: a top-level window with that
-// object name that is not being unloaded (a hidden window that deletes itself on
-// close is on its way out; a window that is only hidden stays loaded).
+// object name that is shown (minimised counts), or hidden but marked as kept with
+// the property "keptLoaded" (a dialog that its buttons only hide). A closed
+// window is unloaded, even while its deletion is still pending.
 bool IsFormLoaded(const QString& name);
 // A question number 1..count not drawn before in the current cycle.
 std::int16_t PickUniqueRandom(std::int16_t count, std::int16_t cycle);
