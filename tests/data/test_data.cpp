@@ -1,0 +1,595 @@
+// The generated database files: the rules every question source keeps, the
+// formula weights of unit 11 against the atomic-weight table, the score-file
+// template's tables, kinds, record and indexes, and the generator itself.
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QString problemDbPath = QStringLiteral(MIRUNE_PROGRAM_DIR "/mirune1.pro");
+const QString scoreTemplatePath = QStringLiteral(MIRUNE_SCORE_TEMPLATE);
+const QString programScorePath = QStringLiteral(MIRUNE_PROGRAM_DIR "/seiseki.dat");
+const QString makedbPath = QStringLiteral(MIRUNE_MAKEDB);
+
+// A read-only (or, for a scratch copy, writable) connection that closes itself.
+class Conn {
+public:
+    explicit Conn(const QString& path, bool writable = false)
+    {
+        const int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+        }
+    }
+    ~Conn() { sqlite3_close(db_); }
+    Conn(const Conn&) = delete;
+    Conn& operator=(const Conn&) = delete;
+    bool ok() const { return db_ != nullptr; }
+    sqlite3* db() const { return db_; }
+
+    // Every row of a statement, each as a list of values (a null is an invalid QVariant).
+    QList<QVariantList> rows(const QString& sql) const
+    {
+        QList<QVariantList> out;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            qWarning("%s: %s", qPrintable(sql), sqlite3_errmsg(db_));
+            return out;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QVariantList row;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_NULL: row << QVariant(); break;
+                case SQLITE_INTEGER: row << QVariant(qlonglong(sqlite3_column_int64(st, i))); break;
+                case SQLITE_FLOAT: row << QVariant(sqlite3_column_double(st, i)); break;
+                default:
+                    row << QVariant(QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
+                }
+            }
+            out << row;
+        }
+        sqlite3_finalize(st);
+        return out;
+    }
+
+    int exec(const QString& sql) const
+    {
+        return sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    }
+
+    // Column name -> declared type, in table order.
+    QList<QPair<QString, QString>> columns(const QString& table) const
+    {
+        QList<QPair<QString, QString>> out;
+        for (const auto& r : rows(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))
+            out << qMakePair(r.at(1).toString(), r.at(2).toString());
+        return out;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// Sum of the atomic weights over a formula such as "H2SO4", "Ca(OH)2" or
+// "CuSO4·5H2O" (a hydrate: parts joined by a middle dot, each with an optional
+// leading count). Empty for a formula that does not parse or names an element
+// the table lacks.
+class FormulaWeight {
+public:
+    explicit FormulaWeight(const QMap<QString, double>& weights) : w_(weights) {}
+
+    std::optional<double> operator()(const QString& formula)
+    {
+        s_ = formula;
+        double total = 0;
+        const QStringList parts = formula.split(QChar(0x00B7));
+        for (const QString& part : parts) {
+            s_ = part;
+            i_ = 0;
+            const int count = number(1);
+            const auto sum = sequence();
+            if (!sum || i_ != s_.size() || *sum == 0)
+                return std::nullopt;
+            total += count * *sum;
+        }
+        return total;
+    }
+
+private:
+    int number(int absent)
+    {
+        int n = 0;
+        const int start = i_;
+        while (i_ < s_.size() && s_.at(i_).isDigit() && s_.at(i_).unicode() < 128)
+            n = n * 10 + (s_.at(i_++).unicode() - '0');
+        return i_ == start ? absent : n;
+    }
+
+    // Groups up to the end or a closing bracket.
+    std::optional<double> sequence()
+    {
+        double sum = 0;
+        while (i_ < s_.size() && s_.at(i_) != QLatin1Char(')')) {
+            double group = 0;
+            if (s_.at(i_) == QLatin1Char('(')) {
+                ++i_;
+                const auto inner = sequence();
+                if (!inner || i_ >= s_.size() || s_.at(i_) != QLatin1Char(')'))
+                    return std::nullopt;
+                ++i_;
+                group = *inner;
+            } else if (s_.at(i_).isUpper() && s_.at(i_).unicode() < 128) {
+                QString symbol = s_.at(i_++);
+                if (i_ < s_.size() && s_.at(i_).isLower() && s_.at(i_).unicode() < 128)
+                    symbol += s_.at(i_++);
+                if (!w_.contains(symbol))
+                    return std::nullopt;
+                group = w_.value(symbol);
+            } else {
+                return std::nullopt;
+            }
+            sum += group * number(1);
+        }
+        return sum;
+    }
+
+    QMap<QString, double> w_;
+    QString s_;
+    int i_ = 0;
+};
+
+QMap<QString, double> weightTable(const Conn& c)
+{
+    QMap<QString, double> map;
+    for (const auto& r : c.rows(QStringLiteral("SELECT 元素記号, 原子量 FROM T_原子量")))
+        map.insert(r.at(0).toString(), r.at(1).toDouble());
+    return map;
+}
+
+// The journal mode a file keeps between connections: bytes 18 and 19 of the
+// header are 1 for the rollback journal and 2 for WAL.
+QByteArray headerVersions(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.read(20).mid(18, 2);
+}
+
+int runMakedb(const QStringList& args, QString* err = nullptr)
+{
+    QProcess p;
+    p.start(makedbPath, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return -1;
+    if (err)
+        *err = QString::fromUtf8(p.readAllStandardError());
+    return p.exitCode();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(content) == content.size();
+}
+
+using FieldList = QList<QPair<QString, QString>>;
+
+FieldList numbered(const QString& prefix, int from, int to, const QString& type)
+{
+    FieldList out;
+    for (int i = from; i <= to; ++i)
+        out << qMakePair(prefix + QString::number(i), type);
+    return out;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(FieldList)
+
+class TestData : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(problemDbPath), qPrintable(problemDbPath));
+        QVERIFY2(QFile::exists(scoreTemplatePath), qPrintable(scoreTemplatePath));
+    }
+
+    // Each question source has every field its unit reads by name, in the kind
+    // the unit reads it as; when it holds questions, 問題No runs 1..N without a gap
+    // or repeat and N reaches the unit's draw cycle.
+    void questionSources_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("cycle");
+        QTest::addColumn<FieldList>("fields");
+        const QString key = QStringLiteral("INTEGER");
+        const FieldList texts = numbered(QStringLiteral("QText"), 0, 15, QStringLiteral("VARCHAR(100)"));
+        const FieldList answers = numbered(QStringLiteral("Ans"), 0, 10, QStringLiteral("DOUBLE"));
+        const FieldList types{{QStringLiteral("Type1"), QStringLiteral("SMALLINT")},
+                              {QStringLiteral("Type2"), QStringLiteral("SMALLINT")}};
+
+        QTest::newRow("unit 11") << QStringLiteral("物質量の計算") << 20
+            << FieldList{{QStringLiteral("問題No"), key},
+                         {QStringLiteral("物質名"), QStringLiteral("NONEMPTY VARCHAR(20)")},
+                         {QStringLiteral("化学式"), QStringLiteral("VARCHAR(20)")},
+                         {QStringLiteral("化学式量"), QStringLiteral("DOUBLE")}};
+        QTest::newRow("unit 12") << QStringLiteral("物質量の計算Ⅱ") << 25
+            << (FieldList{{QStringLiteral("問題No"), key}} + types + texts + answers);
+        QTest::newRow("unit 13") << QStringLiteral("反応式の係数") << 65
+            << (FieldList{{QStringLiteral("問題No"), key},
+                          {QStringLiteral("反応名"), QStringLiteral("VARCHAR(60)")},
+                          {QStringLiteral("Type1"), QStringLiteral("SMALLINT")}}
+                + numbered(QStringLiteral("Ans"), 0, 5, QStringLiteral("SMALLINT"))
+                + numbered(QStringLiteral("物質"), 0, 5, QStringLiteral("VARCHAR(20)")));
+        QTest::newRow("unit 14") << QStringLiteral("反応式の量的関係") << 10
+            << (FieldList{{QStringLiteral("問題No"), key},
+                          {QStringLiteral("反応名"), QStringLiteral("VARCHAR(60)")},
+                          {QStringLiteral("Q_type"), QStringLiteral("SMALLINT")}}
+                + numbered(QStringLiteral("係数"), 1, 4, QStringLiteral("SMALLINT"))
+                + numbered(QStringLiteral("分子量"), 1, 4, QStringLiteral("DOUBLE"))
+                + numbered(QStringLiteral("物質"), 1, 4, QStringLiteral("VARCHAR(20)")));
+        QTest::newRow("unit 15") << QStringLiteral("反応式の量的関係Ⅱ") << 25
+            << (FieldList{{QStringLiteral("問題No"), key}} + types + texts + answers);
+    }
+
+    void questionSources()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, cycle);
+        QFETCH(FieldList, fields);
+        Conn c(problemDbPath);
+        QVERIFY(c.ok());
+
+        QMap<QString, QString> declared;
+        for (const auto& [name, type] : c.columns(source))
+            declared.insert(name, type);
+        QVERIFY2(!declared.isEmpty(), qPrintable(source + " is missing"));
+        for (const auto& [name, type] : fields) {
+            QVERIFY2(declared.contains(name), qPrintable(source + " lacks " + name));
+            QCOMPARE(declared.value(name), type);
+        }
+
+        const auto numbers = c.rows(QStringLiteral("SELECT 問題No, typeof(問題No) FROM \"%1\" ORDER BY 問題No").arg(source));
+        if (numbers.isEmpty())
+            return;   // no questions yet
+        QVERIFY2(numbers.size() >= cycle,
+                 qPrintable(QStringLiteral("%1 questions, the cycle needs %2").arg(numbers.size()).arg(cycle)));
+        for (int i = 0; i < numbers.size(); ++i) {
+            QCOMPARE(numbers.at(i).at(1).toString(), QStringLiteral("integer"));
+            QCOMPARE(numbers.at(i).at(0).toLongLong(), qlonglong(i + 1));
+        }
+    }
+
+    void formulaParser_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<double>("weight");   // -1: does not parse
+        QTest::newRow("simple") << QStringLiteral("H2O") << 18.0;
+        QTest::newRow("two-letter symbols") << QStringLiteral("NaCl") << 58.5;
+        QTest::newRow("repeated element") << QStringLiteral("CH3COOH") << 60.0;
+        QTest::newRow("bracketed group") << QStringLiteral("Ca(OH)2") << 74.0;
+        QTest::newRow("nested groups") << QStringLiteral("Ca3(PO4)2") << 310.0;
+        QTest::newRow("hydrate") << QStringLiteral("CuSO4·5H2O") << 249.5;
+        QTest::newRow("unknown element") << QStringLiteral("Xy2") << -1.0;
+        QTest::newRow("lower-case start") << QStringLiteral("h2o") << -1.0;
+        QTest::newRow("unclosed bracket") << QStringLiteral("Ca(OH2") << -1.0;
+        QTest::newRow("stray bracket") << QStringLiteral("H2)O") << -1.0;
+        QTest::newRow("full-width digit") << QStringLiteral("H２O") << -1.0;
+        QTest::newRow("empty") << QString() << -1.0;
+    }
+
+    void formulaParser()
+    {
+        QFETCH(QString, formula);
+        QFETCH(double, weight);
+        Conn c(problemDbPath);
+        QVERIFY(c.ok());
+        FormulaWeight parse(weightTable(c));
+        const auto sum = parse(formula);
+        if (weight < 0) {
+            QVERIFY2(!sum, qPrintable(formula));
+        } else {
+            QVERIFY2(sum.has_value(), qPrintable(formula));
+            QVERIFY2(std::fabs(*sum - weight) < 1e-9, qPrintable(QString::number(*sum)));
+        }
+    }
+
+    // Every substance of unit 11 has a name, a formula the atomic-weight table can
+    // weigh, and a stored formula weight within 0.05 of that sum.
+    void unit11FormulaWeights()
+    {
+        Conn c(problemDbPath);
+        QVERIFY(c.ok());
+        FormulaWeight parse(weightTable(c));
+        const auto rows = c.rows(QStringLiteral("SELECT 問題No, 物質名, 化学式, 化学式量 FROM 物質量の計算 ORDER BY 問題No"));
+        QVERIFY(rows.size() >= 20);
+        QStringList wrong;
+        for (const auto& r : rows) {
+            const QString label = r.at(0).toString() + QLatin1Char(' ') + r.at(2).toString();
+            if (r.at(1).toString().trimmed().isEmpty())
+                wrong << label + QStringLiteral(": no name");
+            const auto sum = parse(r.at(2).toString());
+            if (!sum)
+                wrong << label + QStringLiteral(": formula does not parse");
+            else if (!r.at(3).isValid() || std::fabs(*sum - r.at(3).toDouble()) > 0.05 + 1e-9)
+                wrong << label + QStringLiteral(": stored %1, sum %2").arg(r.at(3).toString()).arg(*sum);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    }
+
+    void atomicWeights_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<double>("weight");
+        const QList<QPair<const char*, double>> table{
+            {"H", 1.0}, {"He", 4.0}, {"C", 12}, {"N", 14}, {"O", 16}, {"Na", 23}, {"Mg", 24},
+            {"Al", 27}, {"Si", 28}, {"P", 31}, {"S", 32}, {"Cl", 35.5}, {"K", 39}, {"Ca", 40},
+            {"Fe", 56}, {"Cu", 63.5}, {"Zn", 65.4}, {"Ag", 108}};
+        for (const auto& [symbol, weight] : table)
+            QTest::newRow(symbol) << QString::fromLatin1(symbol) << weight;
+    }
+
+    void atomicWeights()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(double, weight);
+        Conn c(problemDbPath);
+        QVERIFY(c.ok());
+        const auto rows = c.rows(QStringLiteral("SELECT 原子量 FROM T_原子量 WHERE 元素記号 = '%1'").arg(symbol));
+        QCOMPARE(rows.size(), 1);   // once, so the grids show no duplicates
+        QCOMPARE(rows.at(0).at(0).toDouble(), weight);
+    }
+
+    // The settings record: the start-up reads pathflag as a number and pathname
+    // as a text, so pathname must be a zero-length text rather than Null.
+    void settingsRecord()
+    {
+        Conn c(problemDbPath);
+        QVERIFY(c.ok());
+        const FieldList expected{{QStringLiteral("pathflag"), QStringLiteral("SMALLINT")},
+                                 {QStringLiteral("pathname"), QStringLiteral("VARCHAR(255)")},
+                                 {QStringLiteral("ValName"), QStringLiteral("VARCHAR(50)")},
+                                 {QStringLiteral("ValSname"), QStringLiteral("VARCHAR(50)")}};
+        QCOMPARE(c.columns(QStringLiteral("ValTeble")), expected);
+        const auto rows = c.rows(QStringLiteral("SELECT pathflag, typeof(pathname), pathname, ValName, ValSname FROM ValTeble"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).at(0), QVariant(qlonglong(0)));
+        QCOMPARE(rows.at(0).at(1).toString(), QStringLiteral("text"));
+        QCOMPARE(rows.at(0).at(2).toString(), QString());
+        QVERIFY(!rows.at(0).at(3).toString().isEmpty());
+        QVERIFY(!rows.at(0).at(4).toString().isEmpty());
+    }
+
+    // Every file keeps the rollback journal: a score file in a shared folder must
+    // never switch to WAL.
+    void journalMode_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("problem database") << problemDbPath;
+        QTest::newRow("score template") << scoreTemplatePath;
+        QTest::newRow("score file of the program folder") << programScorePath;
+    }
+
+    void journalMode()
+    {
+        QFETCH(QString, path);
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        QCOMPARE(headerVersions(path), QByteArray("\x01\x01", 2));
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    }
+
+    // The template holds the two permanent tables and nothing else: no ranking
+    // table and no stored query.
+    void scoreTemplateObjects()
+    {
+        Conn c(scoreTemplatePath);
+        QVERIFY(c.ok());
+        QStringList objects;
+        for (const auto& r : c.rows(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name")))
+            objects << r.at(0).toString() + QLatin1Char(' ') + r.at(1).toString();
+        objects.sort();
+        QStringList expected{QStringLiteral("table T_成績記録"), QStringLiteral("table T_ﾌﾟﾚｲﾔｰ登録")};
+        expected.sort();
+        QCOMPARE(objects, expected);
+    }
+
+    void scoreTemplateFields_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<FieldList>("fields");
+        const QString name = QStringLiteral("NONEMPTY VARCHAR(34)");
+        const QString smallint = QStringLiteral("SMALLINT");
+        QTest::newRow("score records") << QStringLiteral("T_成績記録")
+            << FieldList{{QStringLiteral("ProNo"), smallint}, {QStringLiteral("年"), smallint},
+                         {QStringLiteral("組"), smallint}, {QStringLiteral("番"), smallint},
+                         {QStringLiteral("氏名"), name}, {QStringLiteral("得点"), smallint},
+                         {QStringLiteral("順位"), smallint}, {QStringLiteral("時間"), QStringLiteral("VARCHAR(8)")},
+                         {QStringLiteral("日付"), QStringLiteral("DATE")},
+                         {QStringLiteral("ﾃｰﾌﾞﾙ名"), QStringLiteral("VARCHAR(30)")}};
+        QTest::newRow("stored player") << QStringLiteral("T_ﾌﾟﾚｲﾔｰ登録")
+            << FieldList{{QStringLiteral("年"), smallint}, {QStringLiteral("組"), smallint},
+                         {QStringLiteral("番"), smallint}, {QStringLiteral("氏名"), name}};
+    }
+
+    // Each table has its fields in their kinds, and 氏名 refuses a zero-length
+    // text in the file itself while it takes a name.
+    void scoreTemplateFields()
+    {
+        QFETCH(QString, table);
+        QFETCH(FieldList, fields);
+        {
+            Conn c(scoreTemplatePath);
+            QVERIFY(c.ok());
+            QCOMPARE(c.columns(table), fields);
+        }
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString copy = dir.filePath(QStringLiteral("seiseki.dat"));
+        QVERIFY(QFile::copy(scoreTemplatePath, copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        Conn c(copy, true);
+        QVERIFY(c.ok());
+        QCOMPARE(c.exec(QStringLiteral("INSERT INTO \"%1\" (氏名) VALUES ('')").arg(table)), SQLITE_CONSTRAINT);
+        QCOMPARE(c.exec(QStringLiteral("INSERT INTO \"%1\" (氏名) VALUES ('山田')").arg(table)), SQLITE_OK);
+    }
+
+    // One supplied player whose values fit the ranking copy (16-bit numbers, a
+    // name of at most 34 characters).
+    void storedPlayer()
+    {
+        Conn c(scoreTemplatePath);
+        QVERIFY(c.ok());
+        const auto rows = c.rows(QStringLiteral("SELECT 年, 組, 番, 氏名, typeof(年), typeof(組), typeof(番) FROM T_ﾌﾟﾚｲﾔｰ登録"));
+        QCOMPARE(rows.size(), 1);
+        const auto& r = rows.at(0);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(r.at(4 + i).toString(), QStringLiteral("integer"));
+            QVERIFY(r.at(i).toLongLong() >= -32768 && r.at(i).toLongLong() <= 32767);
+        }
+        QVERIFY(!r.at(3).toString().isEmpty());
+        QVERIFY(r.at(3).toString().size() <= 34);
+        QCOMPARE(c.rows(QStringLiteral("SELECT count(*) FROM T_成績記録")).at(0).at(0).toLongLong(), 0);
+    }
+
+    // The ranking of a unit and the print query are served by an index in their
+    // own order: no full scan and no sort of the whole table.
+    void queryPlans_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("index");
+        const QString cols = QStringLiteral("SELECT ProNo, 年, 組, 番, 氏名, 得点, 日付, 時間, ﾃｰﾌﾞﾙ名 FROM T_成績記録 ");
+        QTest::newRow("ranking") << cols + QStringLiteral("WHERE ProNo = 11 ORDER BY 得点 DESC")
+                                 << QStringLiteral("IX_成績記録_得点");
+        QTest::newRow("print, all filters") << cols + QStringLiteral("WHERE 年 = 2 AND 組 = 3 AND 日付 = '2024-05-14' AND ProNo = 12 ORDER BY 年, 組, 番")
+                                            << QStringLiteral("IX_成績記録_印刷");
+        QTest::newRow("print, no filter") << cols + QStringLiteral("WHERE 年 IS NOT NULL AND 組 IS NOT NULL AND 日付 IS NOT NULL AND ProNo = 13 ORDER BY 年, 組, 番")
+                                          << QStringLiteral("IX_成績記録_印刷");
+    }
+
+    void queryPlans()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, index);
+        Conn c(scoreTemplatePath);
+        QVERIFY(c.ok());
+        QStringList plan;
+        for (const auto& r : c.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
+            plan << r.last().toString();
+        const QString text = plan.join(QStringLiteral(" / "));
+        QVERIFY2(text.contains(QStringLiteral("USING INDEX ") + index), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("TEMP B-TREE")), qPrintable(text));
+    }
+
+    // The program folder receives the template only where no score file exists.
+    void copyIfAbsent()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = dir.filePath(QStringLiteral("seiseki.dat"));
+        QCOMPARE(runMakedb({QStringLiteral("--copy-if-absent"), scoreTemplatePath, target}), 0);
+        QCOMPARE(readAll(target), readAll(scoreTemplatePath));
+
+        QVERIFY(writeFile(target, "scores saved by a learner"));
+        QCOMPARE(runMakedb({QStringLiteral("--copy-if-absent"), scoreTemplatePath, target}), 0);
+        QCOMPARE(readAll(target), QByteArray("scores saved by a learner"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("seiseki.dat")});
+    }
+
+    // Cells: blanks around a value are dropped, an empty cell is Null, "" is the
+    // zero-length text, and a quoted cell keeps blanks, quotes and "|".
+    void generatorCells()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString source = dir.filePath(QStringLiteral("t.txt"));
+        QVERIFY(writeFile(source,
+            "# comment\n"
+            "@table T\n"
+            "k INTEGER NOT NULL PRIMARY KEY | a VARCHAR(10) | n SMALLINT | d DATE | x DOUBLE\n"
+            "1 |   abc   | 7 | 2024-02-29 | 2.5\n"
+            "2 |         |   |            |\n"
+            "3 | \"\"    | -32768 | 1999-12-31 | -0.05\n"
+            "4 | \" a|\"\"b \" | 32767 | | 1e2\n"));
+        const QString out = dir.filePath(QStringLiteral("t.db"));
+        QString err;
+        QCOMPARE(runMakedb({QStringLiteral("--output"), out, source}, &err), 0);
+        Conn c(out);
+        QVERIFY2(c.ok(), qPrintable(err));
+        const auto rows = c.rows(QStringLiteral("SELECT typeof(a), a, typeof(n), n, typeof(d), d, typeof(x), x FROM T ORDER BY k"));
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.at(0), (QVariantList{"text", "abc", "integer", 7LL, "text", "2024-02-29", "real", 2.5}));
+        QCOMPARE(rows.at(1), (QVariantList{"null", QVariant(), "null", QVariant(), "null", QVariant(), "null", QVariant()}));
+        QCOMPARE(rows.at(2), (QVariantList{"text", "", "integer", -32768LL, "text", "1999-12-31", "real", -0.05}));
+        QCOMPARE(rows.at(3).mid(0, 4), (QVariantList{"text", " a|\"b ", "integer", 32767LL}));
+        QCOMPARE(rows.at(3).at(7), QVariant(100.0));
+    }
+
+    // A source that breaks its own header fails the build with the file and line,
+    // and the previous output stays as it was, with no half-written file beside it.
+    void generatorRefuses_data()
+    {
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("too few cells") << QByteArray("1 | a | 1\n") << QStringLiteral(":4:");
+        QTest::newRow("too many cells") << QByteArray("1 | a | 1 | 2024-01-01 | x\n") << QStringLiteral(":4:");
+        QTest::newRow("text in a number") << QByteArray("1 | a | A | 2024-01-01\n") << QStringLiteral("whole number");
+        QTest::newRow("decimal in a number") << QByteArray("1 | a | 1.5 | 2024-01-01\n") << QStringLiteral("whole number");
+        QTest::newRow("beyond 16 bits") << QByteArray("1 | a | 32768 | 2024-01-01\n") << QStringLiteral("out of range");
+        QTest::newRow("zero-length name") << QByteArray("1 | \"\" | 1 | 2024-01-01\n") << QStringLiteral("zero-length");
+        QTest::newRow("name too long") << QByteArray("1 | あいうえおかきくけこさ | 1 | 2024-01-01\n") << QStringLiteral("longer than");
+        QTest::newRow("missing key") << QByteArray(" | a | 1 | 2024-01-01\n") << QStringLiteral("required");
+        QTest::newRow("repeated key") << QByteArray("1 | a | 1 | 2024-01-01\n1 | b | 2 | 2024-01-02\n") << QStringLiteral(":5:");
+        QTest::newRow("no such day") << QByteArray("1 | a | 1 | 2023-02-29\n") << QStringLiteral("no such day");
+        QTest::newRow("day in another format") << QByteArray("1 | a | 1 | 97/5/14\n") << QStringLiteral("yyyy-mm-dd");
+        QTest::newRow("open quote") << QByteArray("1 | \"a | 1 | 2024-01-01\n") << QStringLiteral("unterminated");
+    }
+
+    void generatorRefuses()
+    {
+        QFETCH(QByteArray, rows);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString source = dir.filePath(QStringLiteral("bad.txt"));
+        QVERIFY(writeFile(source, "@table T\n"
+                                  "# key, name, number, day\n"
+                                  "k INTEGER NOT NULL PRIMARY KEY | name NONEMPTY VARCHAR(10) | n SMALLINT | d DATE\n"
+                                  + rows));
+        const QString out = dir.filePath(QStringLiteral("out.db"));
+        QVERIFY(writeFile(out, "previous file"));
+        QString err;
+        QCOMPARE(runMakedb({QStringLiteral("--output"), out, source}, &err), 1);
+        QVERIFY2(err.contains(message), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("bad.txt")), qPrintable(err));
+        QCOMPARE(readAll(out), QByteArray("previous file"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("bad.txt"), QStringLiteral("out.db")}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestData)
+#include "test_data.moc"
