@@ -2,6 +2,16 @@
 
 // The database engine layer: databases, record sets, table definitions and stored
 // queries over SQLite files. Every failure raises DbError; nothing here shows a window.
+//
+// Without beginTrans every statement is a transaction of its own. A file that
+// another connection has locked (after the busy timeout) raises:
+//   CouldNotLock (3260)   reading, opening a record set, beginTrans, compacting;
+//   CouldNotUpdate (3218) update of a record changed with edit;
+//   TableInUse (3186)     update of a record made with addNew, execute and
+//                         executeQuery, table and query definitions, commitTrans.
+// Stored queries: a SELECT is kept as a view of its SQLite translation (readable
+// by any SQLite tool) and, like an action query, with its original text in the
+// layer's table "MSysMiruneQueries" (name, sql).
 
 #include "platform/db/DbError.h"
 
@@ -99,7 +109,8 @@ public:
     // engine's dialect.
     RecordsetPtr openRecordset(const QString& source, RecordsetType type = RecordsetType::Default);
 
-    // Runs an action statement in the engine's dialect (DELETE, INSERT, UPDATE).
+    // Runs an action statement in the engine's dialect (the DELETE form that
+    // JetSql.h lists; other statements are refused with NotSupported).
     // Returns the number of records affected.
     int execute(const QString& sql);
 
@@ -134,19 +145,31 @@ public:
 
     // Declared kind of a field of a table (for conversions on assignment).
     FieldDef fieldDef(const QString& table, const QString& field);
+    // Every field of a table in table order; ObjectNotFound when there is none.
+    QList<FieldDef> fieldDefs(const QString& table);
 
     sqlite3* handle() const;
 
+    // How long a statement waits for another connection's lock before it fails
+    // with a lock conflict (5 seconds unless set).
+    void setBusyTimeout(int milliseconds);
+
+    struct Impl;   // opaque
+
 private:
     Database();
-    struct Impl;
     std::unique_ptr<Impl> d;
     friend class Recordset;
 };
 
 // A set of records with a current position. Reads are lazy: records are fetched
 // as the position moves, so a set that is read only to its twentieth record
-// reads only twenty records. RecordCount is exact after moveLast.
+// reads only twenty records. RecordCount is exact after moveLast (and always for
+// a table set). A set that has not been read to its end holds a read lock on the
+// file until it is closed, as other computers wait for it to write: close sets
+// when done with them.
+// Moving discards a pending edit or add new. Records added through a set join
+// its end; after addNew and update the position stays where it was.
 class Recordset {
 public:
     ~Recordset();
@@ -186,9 +209,23 @@ public:
 
     void close();
 
+    // The declared kind of a field of the set.
+    FieldDef fieldDef(const QString& name) const;
+
+    // What reading has cost so far: the engine's virtual-machine steps, steps of
+    // full table scans and sorts of the statement, and the records fetched.
+    struct ReadStats {
+        int vmSteps = 0;
+        int fullScanSteps = 0;
+        int sorts = 0;
+        int rowsFetched = 0;
+    };
+    ReadStats readStats() const;
+
+    struct Impl;   // opaque
+
 private:
     Recordset();
-    struct Impl;
     std::unique_ptr<Impl> d;
     friend class Database;
 };
@@ -198,5 +235,16 @@ private:
 // 30-99 = 1930-1999. Returns an invalid QDate for a text that is no date.
 QDate parseDateText(const QString& text);
 QString storeDate(const QDate& date);
+
+// A value converted to a field's declared kind as setField converts it, typed as
+// field() returns it: Byte, Integer and Long as int (a fraction rounds half to
+// even, as the engine rounds: 2.5 -> 2, 3.5 -> 4), Single as float, Double and
+// Currency as double, Date as QDate, Text and Memo as QString, Boolean as bool,
+// null as an invalid QVariant. Numbers convert from numbers (True is -1) and from
+// texts of half-width digits with blanks around; dates from QDate, QDateTime and
+// texts read by parseDateText. Raises ConversionFailed, NumericOverflow (outside
+// the field's range), ZeroLength, FieldTooSmall (a text longer than the field's
+// size) and NullNotAllowed (null into a required field).
+QVariant convertValue(const FieldDef& def, const QVariant& value);
 
 }  // namespace platform::db

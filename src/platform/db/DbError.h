@@ -45,6 +45,18 @@ inline constexpr int ZeroLength = 3315;           // zero-length text refused by
 inline constexpr int ConversionFailed = 3421;     // the value does not convert to the field's type
 inline constexpr int DiskIo = 3043;               // disk or network error
 inline constexpr int Corrupt = 3049;              // the file is damaged
+inline constexpr int ObjectExists = 3012;         // a stored query of that name exists already
+inline constexpr int NoTransaction = 3034;        // commit or rollback without begin
+inline constexpr int CannotExecuteSelect = 3065;  // a selection cannot be executed as an action
+inline constexpr int InvalidSqlStatement = 3129;  // the stored query has no statement to run
+inline constexpr int FieldTooSmall = 3163;        // the text is longer than the field's size
+inline constexpr int DuplicateKey = 3022;         // the change would duplicate a unique key
+inline constexpr int DiskFull = 3026;             // not enough space on the disk
+inline constexpr int NoFields = 3264;             // a table definition without fields
+inline constexpr int NullNotAllowed = 3314;       // a required field was given no value
+inline constexpr int NumericOverflow = 3349;      // the number is outside the field's range
+inline constexpr int ObjectClosed = 3420;         // the database or record set is closed
+inline constexpr int EngineError = 3146;          // any other failure of the engine
 }  // namespace err
 
 // Raises the error with the layer's own text for that number.
