@@ -1,5 +1,8 @@
 #include "platform/db/RecordsetModel.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
+
 #include <QDate>
 #include <QSize>
 
@@ -126,7 +129,9 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, in
     if (role == Qt::DisplayRole)
         return columns_[section].caption;
     if (role == Qt::SizeHintRole)
-        return QSize(columns_[section].widthTwips / 15, 0);   // 15 twips are one pixel at 96 dpi
+        // Width from the column (15 twips are one pixel at 96 dpi); height from the
+        // application font, so the header row never collapses.
+        return QSize(columns_[section].widthTwips / 15, QFontMetrics(QGuiApplication::font()).height() + 8);
     return {};
 }
 
