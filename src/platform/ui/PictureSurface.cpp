@@ -1,5 +1,6 @@
 #include "platform/ui/PictureSurface.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTimer>
@@ -8,7 +9,8 @@ namespace platform::ui {
 
 QPixmap loadPicture(const QString& path, const QSize& size)
 {
-    if (path.isEmpty())
+    // A missing picture is a blank one.
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return {};
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         QSvgRenderer renderer(path);
