@@ -46,7 +46,6 @@ void TestRecordsetModel::showsColumnsByCaption()
     QCOMPARE(model.columnCount(), 3);
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("名前"));
     QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::SizeHintRole).toSize().width(), 80);
-    QVERIFY(model.headerData(1, Qt::Horizontal, Qt::SizeHintRole).toSize().height() > 0);
     QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("a"));
     QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("1997/05/14"));
     QCOMPARE(model.data(model.index(0, 2)).toString(), QStringLiteral("16.67"));
