@@ -131,7 +131,7 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, in
     if (role == Qt::SizeHintRole)
         // Width from the column (15 twips are one pixel at 96 dpi); height from the
         // application font, so the header row never collapses.
-        return QSize(columns_[section].widthTwips / 15, qGuiApp ? QFontMetrics(QGuiApplication::font()).height() + 8 : 0);
+        return QSize(columns_[section].widthTwips / 15, qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QFontMetrics(QGuiApplication::font()).height() + 8 : 0);
     return {};
 }
 
