@@ -1,0 +1,90 @@
+// A learner's program in a child process, for the load and kill tests:
+//   score_worker save-rank    <score file> <program folder> <id> <count>
+//   score_worker save-compact <score file> <program folder> <id> <count>
+// Prints "SAVED <title>" once a save is confirmed, "RANKED" / "RANKFAIL" for each
+// ranking, "COMPACTED" for each finished compaction and "BOX <text>" for any other
+// message box, each line flushed at once.
+
+#include "common/ModCommon.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MessageBox.h"
+#include "records/Ranking.h"
+#include "records/RecordCommands.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+void say(const QString& line)
+{
+    const QByteArray b = line.toUtf8() + '\n';
+    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 6)
+        return 2;
+    const QString mode = args[1];
+    const QString folder = args[3];
+    const QString id = args[4];
+    const int count = args[5].toInt();
+
+    ModCommon::Seams seams;
+    seams.appPath = [folder] { return folder; };
+    ModCommon::setSeams(seams);
+    ModCommon::CrLf = QStringLiteral("\r\n");
+    ModCommon::ScoreDbPath = args[2];
+    ModCommon::ScoreDb = platform::db::Database::open(args[2]);
+    ModCommon::UnitStartTime = ModCommon::secondsSinceMidnight();
+
+    QString last;
+    platform::ui::setPrompter([&last](const platform::ui::MessageRequest& r) {
+        last = r.text;
+        if (r.style == platform::ui::MsgStyle::YesNoQuestion)
+            return platform::ui::MsgAnswer::Yes;
+        if (r.text != QStringLiteral("成績の保存が完了しました。") && r.text != QStringLiteral("最適化が完了しました。")
+            && !r.text.startsWith(QStringLiteral("成績データファイルを最適化します。")))
+            say(QStringLiteral("BOX ") + QString(r.text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        return platform::ui::MsgAnswer::Ok;
+    });
+
+    QWidget form;
+    auto* scor = new QLabel(&form);
+    scor->setObjectName(QStringLiteral("Scor"));
+
+    for (int i = 0; i < count; ++i) {
+        const QString title = QStringLiteral("w%1-%2").arg(id).arg(i);
+        scor->setText(QString::number((id.toInt() * 1000 + i) % 30000));
+        last.clear();
+        ModCommon::SaveScore(&form, 11, title);
+        if (last == QStringLiteral("成績の保存が完了しました。"))
+            say(QStringLiteral("SAVED ") + title);
+        if (mode == QLatin1String("save-rank")) {
+            if (ModCommon::MakeRankingTable(11)) {
+                records::Ranking window;
+                window.show();
+                window.close();
+                say(QStringLiteral("RANKED"));
+            } else {
+                say(QStringLiteral("RANKFAIL"));
+            }
+        } else if (mode == QLatin1String("save-compact") && i % 3 == 2) {
+            last.clear();
+            ModCommon::CompactScoreFile();
+            if (last == QStringLiteral("最適化が完了しました。"))
+                say(QStringLiteral("COMPACTED"));
+        }
+    }
+    ModCommon::ScoreDb->close();
+    return 0;
+}

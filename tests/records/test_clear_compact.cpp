@@ -1,0 +1,251 @@
+// Clearing the scores of chosen units (Clsdata) and compacting the score file.
+
+#include "records/Clsdata.h"
+#include "records/RecordsEnv.h"
+#include "records/RecordCommands.h"
+#include "records/ScoreFile.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using platform::ui::MsgStyle;
+
+namespace {
+
+void fillUnits(const RecordsEnv& env)
+{
+    QVector<fixture::Score> rows;
+    for (std::int16_t unit = 11; unit <= 15; ++unit)
+        for (int i = 0; i < 3; ++i) {
+            fixture::Score s;
+            s.proNo = unit;
+            s.score = 10 * i + unit;
+            rows.append(s);
+        }
+    fixture::insertScores(env.scorePath, rows);
+}
+
+QStringList unitCounts(const RecordsEnv& env)
+{
+    return fixture::column(env.scorePath,
+                           QStringLiteral("SELECT \"ProNo\"||':'||count(*) FROM \"T_成績記録\" GROUP BY \"ProNo\" ORDER BY \"ProNo\""));
+}
+
+const QString ClearQuestion = QStringLiteral("全成績データを消去します。\r\nよろしいですか？");
+
+}  // namespace
+
+class TestClearCompact : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void dialogLabelsTheUnits();
+    void clearTickedUnits_data();
+    void clearTickedUnits();
+    void answerNoKeepsTheDialog();
+    void leftoverClearQueryIsRemoved();
+    void clearWithoutDatabase();
+    void compactKeepsEverything_data();
+    void compactKeepsEverything();
+    void compactAnsweredNo();
+    void compactFailureLeavesScoresWhole();
+    void compactWithoutScoreFile();
+    void compactReopensAnUnopenedFile();
+};
+
+void TestClearCompact::dialogLabelsTheUnits()
+{
+    RecordsEnv env;
+    records::Clsdata d;
+    QCOMPARE(d.windowTitle(), QStringLiteral("成績データの初期化"));
+    for (int i = 0; i < 5; ++i) {
+        auto* box = d.findChild<QCheckBox*>(QStringLiteral("Checkdata_%1").arg(i));
+        QVERIFY(box && !box->isChecked());
+        auto* label = d.findChild<QLabel*>(QStringLiteral("Label1_%1").arg(i));
+        QVERIFY(label);
+        QCOMPARE(label->text(), ModCommon::UnitTitles[i]);
+    }
+    QCOMPARE(d.Cmd1->text(), QStringLiteral("初期化"));
+    QCOMPARE(d.Command1->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+}
+
+void TestClearCompact::clearTickedUnits_data()
+{
+    QTest::addColumn<QList<int>>("ticked");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("units 11 and 13") << QList<int>{0, 2} << QStringList{"12:3", "14:3", "15:3"};
+    QTest::newRow("none") << QList<int>{} << QStringList{"11:3", "12:3", "13:3", "14:3", "15:3"};
+}
+
+void TestClearCompact::clearTickedUnits()
+{
+    QFETCH(QList<int>, ticked);
+    QFETCH(QStringList, left);
+    RecordsEnv env;
+    fillUnits(env);
+    records::Clsdata d;
+    d.show();
+    for (int i : ticked)
+        d.Checkdata[i]->setChecked(true);
+    QTest::mouseClick(d.Cmd1, Qt::LeftButton);
+    QCOMPARE(env.texts(), (QStringList{ClearQuestion, QStringLiteral("終了しました。")}));
+    QCOMPARE(env.boxes[0].style, MsgStyle::YesNoQuestion);
+    QCOMPARE(env.boxes[0].title, QStringLiteral("確認ウィンドウ"));
+    QCOMPARE(env.boxes[1].style, MsgStyle::OkInformation);
+    QCOMPARE(env.boxes[1].title, QStringLiteral("確認ウィンド"));
+    QVERIFY(!d.isVisible());
+    QCOMPARE(unitCounts(env), left);
+    QVERIFY(!ModCommon::ScoreDb->hasQuery(records::ClearQueryName));
+    if (!ticked.isEmpty()) {
+        env.boxes.clear();
+        QVERIFY(ModCommon::MakeRankingTable(11));
+        QCOMPARE(env.texts(), QStringList{QStringLiteral("成績データがありません。")});
+        records::dropRankingTable();
+    }
+}
+
+void TestClearCompact::answerNoKeepsTheDialog()
+{
+    RecordsEnv env;
+    fillUnits(env);
+    env.answerYes = false;
+    records::Clsdata d;
+    d.show();
+    d.Checkdata[1]->setChecked(true);
+    QTest::mouseClick(d.Cmd1, Qt::LeftButton);
+    QCOMPARE(env.texts(), QStringList{ClearQuestion});
+    QVERIFY(d.isVisible());
+    QVERIFY(d.Checkdata[1]->isChecked());
+    QCOMPARE(fixture::count(env.scorePath), 15);
+}
+
+void TestClearCompact::leftoverClearQueryIsRemoved()
+{
+    RecordsEnv env;
+    fillUnits(env);
+    ModCommon::ScoreDb->createQueryDef(records::ClearQueryName, records::clearingSql(14));
+    ModCommon::ClearUnitScores(12);
+    QVERIFY(env.boxes.isEmpty());
+    QCOMPARE(unitCounts(env), (QStringList{"11:3", "13:3", "14:3", "15:3"}));
+    QVERIFY(!ModCommon::ScoreDb->hasQuery(records::ClearQueryName));
+}
+
+void TestClearCompact::clearWithoutDatabase()
+{
+    RecordsEnv env;
+    ModCommon::ScoreDb->close();
+    ModCommon::ScoreDb.reset();
+    records::Clsdata d;
+    d.Checkdata[0]->setChecked(true);
+    d.Checkdata[4]->setChecked(true);
+    d.Cmd1_Click();
+    QCOMPARE(env.boxes.size(), 4);
+    QCOMPARE(env.boxes[1].style, MsgStyle::OkPlain);
+    QCOMPARE(env.boxes[2].style, MsgStyle::OkPlain);
+    QCOMPARE(env.boxes[3].text, QStringLiteral("終了しました。"));
+}
+
+void TestClearCompact::compactKeepsEverything_data()
+{
+    QTest::addColumn<bool>("leftoverScratch");
+    QTest::newRow("plain") << false;
+    QTest::newRow("scratch file left from an earlier run") << true;
+}
+
+void TestClearCompact::compactKeepsEverything()
+{
+    QFETCH(bool, leftoverScratch);
+    RecordsEnv env;
+    fixture::insertRandomScores(env.scorePath, 2000);
+    records::storePrintQuery(*ModCommon::ScoreDb, 11, QStringLiteral("2"), QString(), QString());
+    ModCommon::ScoreDb->execute(QStringLiteral("DELETE DISTINCTROW T_成績記録.*, T_成績記録.ProNo From T_成績記録 "
+                                               "WHERE (((T_成績記録.ProNo)=15));"));
+    const QString scratch = env.folder + QStringLiteral("s_bak.mdb");
+    if (leftoverScratch) {
+        QFile f(scratch);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("left over");
+    }
+    const QString scores = fixture::digest(env.scorePath, QStringLiteral("T_成績記録"));
+    const QString player = fixture::digest(env.scorePath, QStringLiteral("T_ﾌﾟﾚｲﾔｰ登録"));
+    const QString query = ModCommon::ScoreDb->querySql(records::PrintQueryName);
+    const qint64 before = QFileInfo(env.scorePath).size();
+
+    ModCommon::CompactScoreFile();
+
+    QCOMPARE(env.texts(), (QStringList{QStringLiteral("成績データファイルを最適化します。\r\nよろしいですか？"),
+                                       QStringLiteral("最適化が完了しました。")}));
+    QCOMPARE(env.boxes[0].style, MsgStyle::YesNoQuestion);
+    QCOMPARE(env.boxes[0].title, QStringLiteral("確認ウィンドウ"));
+    QCOMPARE(env.boxes[1].style, MsgStyle::OkInformation);
+    QCOMPARE(env.boxes[1].title, QStringLiteral("確認メッセージ"));
+    QVERIFY(!QFile::exists(scratch));
+    QVERIFY(QFileInfo(env.scorePath).size() < before);
+    QCOMPARE(fixture::digest(env.scorePath, QStringLiteral("T_成績記録")), scores);
+    QCOMPARE(fixture::digest(env.scorePath, QStringLiteral("T_ﾌﾟﾚｲﾔｰ登録")), player);
+    QVERIFY(fixture::integrityOk(env.scorePath));
+    // The score functions go on without a restart.
+    QVERIFY(ModCommon::ScoreDb && ModCommon::ScoreDb->isOpen());
+    QCOMPARE(ModCommon::ScoreDb->querySql(records::PrintQueryName), query);
+    env.boxes.clear();
+    QVERIFY(ModCommon::MakeRankingTable(12));
+    QVERIFY(env.boxes.isEmpty());
+    records::dropRankingTable();
+}
+
+void TestClearCompact::compactAnsweredNo()
+{
+    RecordsEnv env;
+    env.answerYes = false;
+    const QString scores = fixture::digest(env.scorePath, QStringLiteral("T_成績記録"));
+    ModCommon::CompactScoreFile();
+    QCOMPARE(env.boxes.size(), 1);
+    QVERIFY(!QFile::exists(env.folder + QStringLiteral("s_bak.mdb")));
+    QCOMPARE(fixture::digest(env.scorePath, QStringLiteral("T_成績記録")), scores);
+}
+
+void TestClearCompact::compactFailureLeavesScoresWhole()
+{
+    // The scratch file cannot be replaced (a folder of that name): the error's
+    // text, no completion, the scores whole and the database still open.
+    RecordsEnv env;
+    fixture::insertRandomScores(env.scorePath, 200);
+    QVERIFY(QDir(env.folder).mkdir(QStringLiteral("s_bak.mdb")));
+    QVERIFY(QFile::copy(env.scorePath, env.folder + QStringLiteral("s_bak.mdb/keep")));
+    const QString scores = fixture::digest(env.scorePath, QStringLiteral("T_成績記録"));
+    ModCommon::CompactScoreFile();
+    QCOMPARE(env.boxes.size(), 2);
+    QCOMPARE(env.boxes[1].style, MsgStyle::OkPlain);
+    QVERIFY(!env.texts().contains(QStringLiteral("最適化が完了しました。")));
+    QCOMPARE(fixture::digest(env.scorePath, QStringLiteral("T_成績記録")), scores);
+    QVERIFY(ModCommon::ScoreDb && ModCommon::ScoreDb->isOpen());
+    QVERIFY(ModCommon::ScoreDb->integrityCheck());
+}
+
+void TestClearCompact::compactWithoutScoreFile()
+{
+    RecordsEnv env;
+    ModCommon::ScoreDb->close();
+    ModCommon::ScoreDb.reset();
+    QVERIFY(QFile::remove(env.scorePath));
+    ModCommon::CompactScoreFile();
+    QCOMPARE(env.boxes.size(), 2);
+    QCOMPARE(env.boxes[1].text, QStringLiteral("成績ファイルが見つかりません。\r\n初期設定をして下さい！"));
+    QCOMPARE(env.boxes[1].style, MsgStyle::OkExclamation);
+    QCOMPARE(env.boxes[1].title, QStringLiteral("エラーメッセージ"));
+    QVERIFY(!ModCommon::ScoreDb);
+}
+
+void TestClearCompact::compactReopensAnUnopenedFile()
+{
+    RecordsEnv env;
+    ModCommon::ScoreDb->close();
+    ModCommon::ScoreDb.reset();
+    ModCommon::CompactScoreFile();
+    QCOMPARE(env.boxes.last().text, QStringLiteral("最適化が完了しました。"));
+    QVERIFY(ModCommon::ScoreDb && ModCommon::ScoreDb->isOpen());
+}
+
+QTEST_MAIN(TestClearCompact)
+#include "test_clear_compact.moc"

@@ -1,0 +1,396 @@
+// The print dialog FrmPrint, the print query and the report run through the
+// print engine.
+
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/ui/ProgramEnd.h"
+#include "records/FrmPrint.h"
+#include "records/RecordsEnv.h"
+#include "records/RecordCommands.h"
+#include "records/ScoreFile.h"
+
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace pe = platform::report;
+
+namespace {
+
+void fillPrintFixture(const RecordsEnv& env)
+{
+    auto row = [](std::int16_t unit, int nen, int kumi, int ban, QDate day, const char* name) {
+        fixture::Score s;
+        s.proNo = unit;
+        s.nen = nen;
+        s.kumi = kumi;
+        s.ban = ban;
+        s.day = day;
+        s.name = QString::fromUtf8(name);
+        s.score = 10 * ban;
+        return s;
+    };
+    const QDate d14(1997, 5, 14), d15(1997, 5, 15);
+    fixture::insertScores(env.scorePath, {row(11, 3, 1, 5, d14, "佐藤"), row(11, 3, 1, 2, d14, "加藤"),
+                                          row(11, 3, 2, 1, d14, "伊藤"), row(11, 2, 1, 1, d14, "田中"),
+                                          row(11, 3, 1, 1, d15, "中村"), row(11, 1, 1, 1, QDate(), "日付なし"),
+                                          row(12, 3, 1, 1, d14, "他単元"), row(11, 3, 1, 2, d14, "加藤")});
+}
+
+QStringList printed(const RecordsEnv& env)
+{
+    return fixture::column(env.scorePath, QStringLiteral("SELECT \"年\"||'-'||\"組\"||'-'||\"番\"||' '||\"氏名\" FROM \"Q_成績の印刷\""));
+}
+
+// Runs the report without showing the preview; keeps what each run would show.
+struct PreviewCatcher {
+    QStringList titles;
+    QList<pe::ReportDocument> documents;
+    PreviewCatcher()
+    {
+        pe::EngineSeams s;
+        s.preview = [this](QPrintPreviewDialog& d, const pe::ReportDocument& doc) {
+            titles << d.windowTitle();
+            documents << doc;
+        };
+        pe::setEngineSeams(s);
+        pe::clearEngineCallLog();
+    }
+    ~PreviewCatcher() { pe::setEngineSeams({}); }
+};
+
+const QStringList RunCalls{"PEOpenPrintJob", "PEGetNthTableType", "PEHasSavedData", "PEGetNthTableLocation",
+                           "PESetNthTableLocation", "PEOutputToWindow", "PEStartPrintJob", "PEClosePrintJob"};
+
+}  // namespace
+
+class TestPrint : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void dialogControlsAndEnterCycle();
+    void printQueryConditions_data();
+    void printQueryConditions();
+    void printQueryIsReplaced();
+    void printRunsTheReport();
+    void engineLifetimeAndTwoRuns();
+    void failingSteps_data();
+    void failingSteps();
+    void savedDataIsDiscarded();
+    void scoreFileInAnotherFolder();
+    void engineNotAvailableEndsTheProgram();
+    void reportRendersToPdf();
+    void previewWindowShowsThePages();
+};
+
+void TestPrint::dialogControlsAndEnterCycle()
+{
+    RecordsEnv env;
+    records::FrmPrint d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QCOMPARE(d.windowTitle(), QStringLiteral("成績の印刷"));
+    for (const char* name : {"Label3", "gakunen", "Label1", "class", "Label2", "Label4", "pracday", "Cmd1", "Cmd2"})
+        QVERIFY2(d.findChild<QWidget*>(QString::fromLatin1(name)), name);
+    QCOMPARE(d.gakunen->maxLength(), 2);
+    QCOMPARE(d.class_->maxLength(), 2);
+    QCOMPARE(d.pracday->maxLength(), 8);
+    QTRY_VERIFY(d.gakunen->hasFocus());
+    d.gakunen->setText(QStringLiteral("3"));
+    QTest::keyClick(d.gakunen, Qt::Key_Return);
+    QVERIFY(d.class_->hasFocus());
+    QTest::keyClick(d.class_, Qt::Key_Return);
+    QVERIFY(d.pracday->hasFocus());
+    QTest::keyClick(d.pracday, Qt::Key_Return);
+    QVERIFY(d.gakunen->hasFocus());
+    QCOMPARE(d.gakunen->text(), QStringLiteral("3"));
+    QVERIFY(env.boxes.isEmpty());
+}
+
+void TestPrint::printQueryConditions_data()
+{
+    QTest::addColumn<QString>("nen");
+    QTest::addColumn<QString>("kumi");
+    QTest::addColumn<QString>("pday");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("all empty") << QString() << QString() << QString()
+                               << QStringList{"2-1-1 田中", "3-1-1 中村", "3-1-2 加藤", "3-1-2 加藤", "3-1-5 佐藤", "3-2-1 伊藤"};
+    QTest::newRow("grade 2") << QStringLiteral("2") << QString() << QString() << QStringList{"2-1-1 田中"};
+    QTest::newRow("grade 3 class 1 day 97/5/14") << QStringLiteral("3") << QStringLiteral("1") << QStringLiteral("97/5/14")
+                                                 << QStringList{"3-1-2 加藤", "3-1-2 加藤", "3-1-5 佐藤"};
+    QTest::newRow("day 1997/05/15") << QString() << QString() << QStringLiteral("1997/05/15") << QStringList{"3-1-1 中村"};
+    QTest::newRow("grade A") << QStringLiteral("A") << QString() << QString() << QStringList{};
+    QTest::newRow("class with a line break") << QString() << QStringLiteral("1\n") << QString() << QStringList{};
+    QTest::newRow("day 97/13/40") << QString() << QString() << QStringLiteral("97/13/40") << QStringList{};
+}
+
+void TestPrint::printQueryConditions()
+{
+    QFETCH(QString, nen);
+    QFETCH(QString, kumi);
+    QFETCH(QString, pday);
+    QFETCH(QStringList, rows);
+    RecordsEnv env;
+    fillPrintFixture(env);
+    records::FrmPrint d;
+    d.Print_DQ2(11, nen, kumi, pday);
+    QVERIFY(env.boxes.isEmpty());
+    QStringList got = printed(env);
+    // Records equal in grade, class and number come in the engine's order.
+    QCOMPARE(got, rows);
+}
+
+void TestPrint::printQueryIsReplaced()
+{
+    RecordsEnv env;
+    fillPrintFixture(env);
+    QVERIFY(!ModCommon::ScoreDb->hasQuery(records::PrintQueryName));
+    records::FrmPrint d;
+    d.Print_DQ2(11, QStringLiteral("2"), QString(), QString());
+    d.Print_DQ2(12, QString(), QString(), QString());
+    QCOMPARE(fixture::queryNames(env.scorePath).count(records::PrintQueryName), 1);
+    QCOMPARE(printed(env), QStringList{"3-1-1 他単元"});
+    QVERIFY(env.boxes.isEmpty());
+}
+
+void TestPrint::printRunsTheReport()
+{
+    RecordsEnv env;
+    fillPrintFixture(env);
+    PreviewCatcher catcher;
+    records::FrmPrint d;
+    QCOMPARE(pe::engineCallLog(), QStringList{"PEOpenEngine"});
+    pe::clearEngineCallLog();
+    d.gakunen->setText(QStringLiteral("3"));
+    d.class_->setText(QStringLiteral("1"));
+    QTest::mouseClick(d.Cmd1, Qt::LeftButton);
+    QVERIFY(env.boxes.isEmpty());
+    QCOMPARE(pe::engineCallLog(), RunCalls);
+    QCOMPARE(catcher.titles, QStringList{QStringLiteral("orvikﾐﾙﾈ（成績ﾌﾟﾚﾌﾞｭｰ）")});
+    QCOMPARE(catcher.documents.size(), 1);
+    QCOMPARE(catcher.documents[0].recordCount(), 4);
+    QCOMPARE(pe::openJobCount(), 0);
+}
+
+void TestPrint::engineLifetimeAndTwoRuns()
+{
+    RecordsEnv env;
+    PreviewCatcher catcher;
+    {
+        records::FrmPrint d;
+        d.show();
+        QVERIFY(pe::engineOpen());
+        d.Cmd1_Click();
+        d.Cmd1_Click();
+        QCOMPARE(catcher.documents.size(), 2);
+        QCOMPARE(pe::engineCallLog().count(QStringLiteral("PEOpenPrintJob")), 2);
+        QCOMPARE(pe::engineCallLog().count(QStringLiteral("PEClosePrintJob")), 2);
+        QTest::mouseClick(d.Cmd2, Qt::LeftButton);
+        QVERIFY(!pe::engineOpen());
+        QCOMPARE(pe::engineCallLog().last(), QStringLiteral("PECloseEngine"));
+    }
+    QCOMPARE(pe::engineCallLog().count(QStringLiteral("PECloseEngine")), 1);
+    records::FrmPrint again;
+    QVERIFY(pe::engineOpen());
+    QVERIFY(env.boxes.isEmpty());
+}
+
+void TestPrint::failingSteps_data()
+{
+    QTest::addColumn<bool>("removeTemplate");
+    QTest::addColumn<int>("refuseLocation");   // how many set calls the engine refuses
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<int>("previews");
+    QTest::newRow("report.rpt missing") << true << 0 << QStringList{"1", "2", "ﾛｹｰｼｮﾝ　ｴﾗｰ　0", "4", "5"} << 0;
+    QTest::newRow("location refused once") << false << 1 << QStringList{"ﾛｹｰｼｮﾝ　ｴﾗｰ　1"} << 1;
+    // The job then has no database to read: the start fails as well.
+    QTest::newRow("location refused twice") << false << 2 << QStringList{"ﾛｹｰｼｮﾝ　ｴﾗｰ　0", "5"} << 0;
+}
+
+void TestPrint::failingSteps()
+{
+    QFETCH(bool, removeTemplate);
+    QFETCH(int, refuseLocation);
+    QFETCH(QStringList, boxes);
+    QFETCH(int, previews);
+    RecordsEnv env;
+    if (removeTemplate)
+        QVERIFY(QFile::remove(env.folder + QStringLiteral("report.rpt")));
+    PreviewCatcher catcher;
+    int refusals = refuseLocation;
+    pe::EngineSeams s;
+    s.preview = [&catcher](QPrintPreviewDialog& d, const pe::ReportDocument& doc) {
+        catcher.titles << d.windowTitle();
+        catcher.documents << doc;
+    };
+    s.result = [&refusals](const char* routine) -> std::optional<std::int16_t> {
+        if (QByteArray(routine) == "PESetNthTableLocation" && refusals > 0) {
+            --refusals;
+            return 0;
+        }
+        return std::nullopt;
+    };
+    pe::setEngineSeams(s);
+    records::FrmPrint d;
+    d.Print_DQ2(11, QString(), QString(), QString());
+    pe::clearEngineCallLog();
+    d.CRW_print();
+    QCOMPARE(env.texts().join(QLatin1Char('|')), boxes.join(QLatin1Char('|')));
+    for (const Box& b : env.boxes) {
+        QCOMPARE(b.style, platform::ui::MsgStyle::OkPlain);
+        QCOMPARE(b.title, platform::ui::ProgramTitle);
+    }
+    QCOMPARE(catcher.documents.size(), previews);
+    QStringList expected = RunCalls;
+    if (refuseLocation)
+        expected.insert(5, QStringLiteral("PESetNthTableLocation"));
+    if (!removeTemplate || refuseLocation)
+        QCOMPARE(pe::engineCallLog(), expected);
+}
+
+void TestPrint::savedDataIsDiscarded()
+{
+    RecordsEnv env;
+    QFile f(env.folder + QStringLiteral("report.rpt"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    f.close();
+    text.replace("saved-data = 0", "saved-data = 1");
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    PreviewCatcher catcher;
+    records::FrmPrint d;
+    pe::clearEngineCallLog();
+    d.CRW_print();
+    QStringList expected = RunCalls;
+    expected.insert(3, QStringLiteral("PEDiscardSavedData"));
+    QCOMPARE(pe::engineCallLog(), expected);
+}
+
+void TestPrint::scoreFileInAnotherFolder()
+{
+    RecordsEnv env;
+    QTemporaryDir other;
+    const QString path = other.path() + QStringLiteral("/seiseki.dat");
+    fixture::createScoreFile(path);
+    fixture::Score s;
+    s.name = QStringLiteral("共有フォルダ");
+    fixture::insertScores(path, {s});
+    ModCommon::ScoreDb->close();
+    ModCommon::ScoreDbPath = path;
+    ModCommon::ScoreDb = platform::db::Database::open(path);
+    PreviewCatcher catcher;
+    records::FrmPrint d;
+    d.Cmd1_Click();
+    QCOMPARE(catcher.documents.size(), 1);
+    QCOMPARE(catcher.documents[0].recordCount(), 1);
+    QVERIFY(catcher.documents[0].plainText().contains(QStringLiteral("共有フォルダ")));
+    ModCommon::ScoreDb->close();
+    ModCommon::ScoreDb.reset();
+}
+
+void TestPrint::engineNotAvailableEndsTheProgram()
+{
+    RecordsEnv env;
+    pe::EngineSeams s;
+    s.result = [](const char* routine) -> std::optional<std::int16_t> {
+        if (QByteArray(routine) == "PEOpenEngine")
+            return 0;
+        return std::nullopt;
+    };
+    pe::setEngineSeams(s);
+    int ends = 0;
+    auto old = platform::ui::setEndHook([&ends] { ++ends; });
+    records::showPrintDialog(nullptr);   // returns at once: nothing is shown
+    platform::ui::setEndHook(old);
+    pe::setEngineSeams({});
+    QCOMPARE(env.texts(), QStringList{QStringLiteral("The Print Engine is not available")});
+    QCOMPARE(env.boxes[0].style, platform::ui::MsgStyle::OkPlain);
+    QCOMPARE(ends, 1);
+}
+
+void TestPrint::reportRendersToPdf()
+{
+    RecordsEnv env;
+    QVector<fixture::Score> rows;
+    for (int i = 0; i < 70; ++i) {
+        fixture::Score s;
+        s.nen = 2;
+        s.kumi = 3;
+        s.ban = i + 1;
+        s.name = QStringLiteral("生徒%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        s.score = 50 + i;
+        rows.append(s);
+    }
+    fixture::insertScores(env.scorePath, rows);
+    PreviewCatcher catcher;
+    records::FrmPrint d;
+    d.gakunen->setText(QStringLiteral("2"));
+    d.Cmd1_Click();
+    QCOMPARE(catcher.documents.size(), 1);
+    const pe::ReportDocument& doc = catcher.documents[0];
+    const auto pages = doc.layout();
+    QVERIFY(pages.size() >= 2);
+    const QStringList first = pages[0].texts();
+    QVERIFY(first.contains(QStringLiteral("成績一覧表")));
+    QVERIFY(first.contains(QStringLiteral("単元：物質量の計算")));
+    QVERIFY(first.contains(QStringLiteral("印刷日：") + QDate::currentDate().toString(QStringLiteral("yyyy/M/d"))));
+    QVERIFY(first.contains(QStringLiteral("学習時間")));
+    QVERIFY(first.contains(QStringLiteral("- 1 / %1 -").arg(pages.size())));
+    QVERIFY(first.contains(QStringLiteral("1997/5/14")));
+    const QString all = doc.plainText();
+    for (int i = 1; i <= 70; ++i)
+        QCOMPARE(all.count(QStringLiteral("生徒%1").arg(i, 2, 10, QLatin1Char('0'))), 1);
+    QVERIFY(all.indexOf(QStringLiteral("生徒01")) < all.indexOf(QStringLiteral("生徒70")));
+
+    const QString pdf = env.folder + QStringLiteral("list.pdf");
+    QVERIFY(doc.writePdf(pdf));
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith("%PDF"));
+    QCOMPARE(int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page ")
+                 + bytes.count("/Type /Page>")),
+             int(pages.size()));
+    // Where poppler's pdftotext is at hand, the PDF's own text is read back too.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (!pdftotext.isEmpty()) {
+        QProcess p;
+        p.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("成績一覧表")), qPrintable(text.left(400)));
+        QVERIFY(text.contains(QStringLiteral("生徒70")));
+    }
+}
+
+void TestPrint::previewWindowShowsThePages()
+{
+    RecordsEnv env;
+    fillPrintFixture(env);
+    pe::setEngineSeams({});
+    records::FrmPrint d;
+    QString title;
+    int pages = -1;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        QVERIFY(preview);
+        title = preview->windowTitle();
+        auto* view = preview->findChild<QPrintPreviewWidget*>();
+        QVERIFY(view);
+        pages = view->pageCount();
+        preview->close();
+    });
+    d.Cmd1_Click();
+    QCOMPARE(title, QStringLiteral("orvikﾐﾙﾈ（成績ﾌﾟﾚﾌﾞｭｰ）"));
+    QCOMPARE(pages, 1);
+    QVERIFY(env.boxes.isEmpty());
+}
+
+QTEST_MAIN(TestPrint)
+#include "test_print.moc"
