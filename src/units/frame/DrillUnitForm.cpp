@@ -73,13 +73,18 @@ bool tabStop(const QWidget* box)
 
 bool trapErrors(const std::function<void()>& fn)
 {
+    return trapErrors(fn, [](int, const QString& text) { ui::errorBox(text); });
+}
+
+bool trapErrors(const std::function<void()>& fn, const std::function<void(int, const QString&)>& report)
+{
     try {
         fn();
         return true;
     } catch (const platform::db::DbError& e) {
-        ui::errorBox(e.text());
+        report(e.number(), e.text());
     } catch (const std::exception& e) {
-        ui::errorBox(QString::fromUtf8(e.what()));
+        report(0, QString::fromUtf8(e.what()));
     }
     return false;
 }
@@ -365,6 +370,9 @@ void DrillUnitForm::setVisible(bool visible)
 
 void DrillUnitForm::Form_Load()
 {
+    const auto report = [this](int, const QString& text) {
+        ui::msgBox(text, ui::MsgStyle::OkPlain, setup_.loadErrorTitle);
+    };
     trapErrors([this] {
         // 1. The data control.
         Data1.databaseName = ModCommon::ProblemDbPath;
@@ -407,7 +415,7 @@ void DrillUnitForm::Form_Load()
         if (height() < needed)
             resize(width(), needed);
         ui::centreOnScreen(this);
-    });
+    }, report);
 }
 
 void DrillUnitForm::updateClock()
@@ -584,7 +592,18 @@ void DrillUnitForm::mnuFileNo_Click(int index)
     if (index < 0 || index >= items.size())
         return;
     const Command c = items[index].command;
-    trapErrors([this, c] { runCommand(c); });
+    if (setup_.fileMenuErrorPrefix.isEmpty()) {
+        trapErrors([this, c] { runCommand(c); });
+        return;
+    }
+    // A box of the unit's own: the prefix, the error's number where it has one,
+    // and its message.
+    trapErrors([this, c] { runCommand(c); }, [this](int number, const QString& text) {
+        QString head = setup_.fileMenuErrorPrefix;
+        if (number != 0)
+            head += QStringLiteral(" ") + QString::number(number);
+        ui::msgBox(head + ModCommon::CrLf + text, ui::MsgStyle::OkPlain);
+    });
 }
 
 void DrillUnitForm::mnustadyNo_Click(int index)

@@ -48,6 +48,9 @@ bool tabStop(const QWidget* box);
 // Runs fn under an error trap: a run-time error shows its text in the error box.
 // Returns false when an error was caught.
 bool trapErrors(const std::function<void()>& fn);
+// The same with a report of its own, given the error's number (0 where the
+// error has none) and its text.
+bool trapErrors(const std::function<void()>& fn, const std::function<void(int, const QString&)>& report);
 
 // The shortest text of a number in its own precision: 16.67 (single) shows
 // "16.67", 20 shows "20", 0.5 shows "0.5".

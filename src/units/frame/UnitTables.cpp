@@ -55,6 +55,7 @@ UnitSetup row12()
     u.focusSetsCurBox = false;
     u.markLastIndex = 10;
     u.marking = {false, true, true, false};
+    u.fileMenuErrorPrefix = QStringLiteral("ｴﾗｰｺｰﾄﾞ");
     return u;
 }
 
@@ -132,6 +133,7 @@ UnitSetup row15()
     u.studyMenuName = QStringLiteral("mnuStady");
     u.markLastIndex = 10;
     u.marking = {false, false, true, false};
+    u.loadErrorTitle = QStringLiteral("orvikﾐﾙﾈ");
     return u;
 }
 

@@ -68,6 +68,9 @@ struct UnitSetup {
     bool redrawAtCycleEnd = true;      // step 14 of the question cycle
     bool closesAtomicTable = false;    // Frmatm is closed with the screen
     int markLastIndex = 6;             // the last box that marking examines
+    QString loadErrorTitle;            // title of the opening's error box; empty: the program's
+    QString fileMenuErrorPrefix;       // file-menu errors in a box of their own beginning with
+                                       // this text; empty: the error box
     MarkingRules marking;
 };
 

@@ -5,6 +5,26 @@
 
 #include <QtTest>
 
+#include <cstring>
+
+namespace {
+
+// QCOMPARE allows floating-point numbers a relative slack; the quantities must
+// agree to the last bit, in their own precision.
+template <typename T>
+bool same(T a, T b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+#define COMPARE_EXACT(actual, expected)                                                                           \
+    QVERIFY2(same(actual, expected), qPrintable(QStringLiteral("%1: %2, expected %3")                              \
+                                                    .arg(QStringLiteral(#actual))                                  \
+                                                    .arg(double(actual), 0, 'g', 17)                               \
+                                                    .arg(double(expected), 0, 'g', 17)))
+
 class TestQuantities : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -26,19 +46,21 @@ void TestQuantities::quantities_data()
     QTest::addColumn<double>("volume");
     QTest::addColumn<QString>("amountText");
     QTest::addColumn<QString>("mantissaText");
+    QTest::addColumn<QString>("massText");
 
-    QTest::newRow("0.01: power 21, single product 0.5849999") << 0.01f << 58.5f << 6.0 << 21 << 0.01f << 0.58 << 0.22 << "0.01" << "6";
-    QTest::newRow("0.16: power 22") << 0.16f << 58.5f << 9.6 << 22 << 0.16f << 9.36 << 3.58 << "0.16" << "9.6";
-    QTest::newRow("0.17: power 23") << 0.17f << 58.5f << 1.02 << 23 << 0.17f << 9.94 << 3.81 << "0.17" << "1.02";
-    QTest::newRow("1.66: top of power 23") << 1.66f << 18.0f << 9.96 << 23 << 1.66f << 29.88 << 37.18 << "1.66" << "9.96";
-    QTest::newRow("1.67: power 24, amount kept") << 1.67f << 18.0f << 1.0 << 24 << 1.67f << 30.06 << 37.41 << "1.67" << "1";
-    QTest::newRow("16.66: mantissa 10, amount 16.67") << 16.66f << 18.0f << 10.0 << 24 << 16.67f << 300.06 << 373.41 << "16.67" << "10";
-    QTest::newRow("16.75: 1.0049999 rounds down") << 16.75f << 18.0f << 1.0 << 25 << 16.67f << 300.06 << 373.41 << "16.67" << "1";
-    QTest::newRow("17.77: amount 17.83") << 17.77f << 2.0f << 1.07 << 25 << 17.83f << 35.66 << 399.39 << "17.83" << "1.07";
-    QTest::newRow("19.99: amount 20") << 19.99f << 58.5f << 1.2 << 25 << 20.0f << 1170.0 << 448.0 << "20" << "1.2";
-    QTest::newRow("20.09: amount 20.17") << 20.09f << 58.5f << 1.21 << 25 << 20.17f << 1179.95 << 451.81 << "20.17" << "1.21";
-    QTest::newRow("0.5 NaCl") << 0.5f << 58.5f << 3.0 << 23 << 0.5f << 29.25 << 11.2 << "0.5" << "3";
-    QTest::newRow("0.05 NaCl: single product 2.9249999") << 0.05f << 58.5f << 3.0 << 22 << 0.05f << 2.92 << 1.12 << "0.05" << "3";
+    QTest::newRow("0.01: power 21, single product 0.5849999") << 0.01f << 58.5f << 6.0 << 21 << 0.01f << 0.58 << 0.22 << "0.01" << "6" << "0.58";
+    QTest::newRow("0.16: power 22") << 0.16f << 58.5f << 9.6 << 22 << 0.16f << 9.36 << 3.58 << "0.16" << "9.6" << "9.36";
+    QTest::newRow("0.17: power 23") << 0.17f << 58.5f << 1.02 << 23 << 0.17f << 9.94 << 3.81 << "0.17" << "1.02" << "9.94";
+    QTest::newRow("1.66: top of power 23") << 1.66f << 18.0f << 9.96 << 23 << 1.66f << 29.88 << 37.18 << "1.66" << "9.96" << "29.88";
+    QTest::newRow("1.67: power 24, amount kept") << 1.67f << 18.0f << 1.0 << 24 << 1.67f << 30.06 << 37.41 << "1.67" << "1" << "30.06";
+    QTest::newRow("16.66: mantissa 10, amount 16.67") << 16.66f << 18.0f << 10.0 << 24 << 16.67f << 300.06 << 373.41 << "16.67" << "10" << "300.06";
+    QTest::newRow("16.75: 1.0049999 rounds down") << 16.75f << 18.0f << 1.0 << 25 << 16.67f << 300.06 << 373.41 << "16.67" << "1" << "300.06";
+    QTest::newRow("17.77: amount 17.83") << 17.77f << 2.0f << 1.07 << 25 << 17.83f << 35.66 << 399.39 << "17.83" << "1.07" << "35.66";
+    QTest::newRow("19.99: amount 20") << 19.99f << 58.5f << 1.2 << 25 << 20.0f << 1170.0 << 448.0 << "20" << "1.2" << "1170";
+    // 20.17 x 58.5 in single precision is 1179.94494..., below the half.
+    QTest::newRow("20.09: amount 20.17, single product 1179.9449") << 20.09f << 58.5f << 1.21 << 25 << 20.17f << 1179.94 << 451.81 << "20.17" << "1.21" << "1179.94";
+    QTest::newRow("0.5 NaCl") << 0.5f << 58.5f << 3.0 << 23 << 0.5f << 29.25 << 11.2 << "0.5" << "3" << "29.25";
+    QTest::newRow("0.05 NaCl: single product 2.9249999") << 0.05f << 58.5f << 3.0 << 22 << 0.05f << 2.92 << 1.12 << "0.05" << "3" << "2.92";
 }
 
 void TestQuantities::quantities()
@@ -53,14 +75,17 @@ void TestQuantities::quantities()
     QFETCH(double, volume);
     QFETCH(QString, amountText);
     QFETCH(QString, mantissaText);
-    // Every value is what marking compares as single precision.
-    QCOMPARE(float(q.mantissa), float(mantissa));
+    QFETCH(QString, massText);
+    // The amount in single precision; mantissa, mass and volume as the doubles
+    // that the half-up rounding gives.
+    COMPARE_EXACT(q.mantissa, mantissa);
     QCOMPARE(int(q.power), power);
-    QCOMPARE(q.amount, amount);
-    QCOMPARE(float(q.mass), float(mass));
-    QCOMPARE(float(q.volume), float(volume));
+    COMPARE_EXACT(q.amount, amount);
+    COMPARE_EXACT(q.mass, mass);
+    COMPARE_EXACT(q.volume, volume);
     QCOMPARE(drill::shortestText(q.amount), amountText);
     QCOMPARE(drill::shortestText(q.mantissa), mantissaText);
+    QCOMPARE(drill::shortestText(q.mass), massText);
 }
 
 void TestQuantities::draws_data()
@@ -81,7 +106,7 @@ void TestQuantities::draws()
     QFETCH(float, r);
     QFETCH(float, amount);
     QFETCH(int, given);
-    QCOMPARE(amount::drawAmount(r), amount);
+    COMPARE_EXACT(amount::drawAmount(r), amount);
     QCOMPARE(amount::givenQuantity(r), given);
 }
 

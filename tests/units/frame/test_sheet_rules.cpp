@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 using namespace drill;
 
 namespace {
@@ -87,6 +89,9 @@ void TestSheetRules::textToSingle_data()
     QTest::newRow("point first") << ".5" << ok << 0.5f;
     QTest::newRow("point last") << "5." << ok << 5.0f;
     QTest::newRow("exponent") << "6e23" << ok << 6e23f;
+    // Rounded once, straight to the nearest single-precision number.
+    QTest::newRow("nearest single below") << "1.2000001" << ok << 1.2f;
+    QTest::newRow("nearest single above") << "1.2000002" << ok << std::nextafter(1.2f, 2.0f);
     QTest::newRow("letters") << "abc" << bad << 0.0f;
     QTest::newRow("blank only") << " " << bad << 0.0f;
     QTest::newRow("two points") << "1.2.3" << bad << 0.0f;
@@ -104,8 +109,9 @@ void TestSheetRules::textToSingle()
     QFETCH(float, value);
     float out = 0.0f;
     QCOMPARE(int(drill::textToSingle(text, out)), conversion);
+    // Exact: QCOMPARE would let floats differ in their last digits.
     if (conversion == int(Conversion::Ok))
-        QCOMPARE(out, value);
+        QVERIFY2(out == value, qPrintable(QString::number(double(out), 'g', 9)));
 }
 
 void TestSheetRules::marking_data()
