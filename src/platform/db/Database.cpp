@@ -691,7 +691,7 @@ struct Recordset::Impl {
     QVector<Row> rows;
     QSet<qint64> seen;
     QVector<Row> added;          // rows added while the read was not finished
-    qint64 tableCount = -1;      // table sets: the records of the table
+    qint64 tableCount = -1;      // table sets: the records of the table, once counted
     int vmSteps = 0;
     int fullScanSteps = 0;
     int sorts = 0;
@@ -1286,11 +1286,8 @@ RecordsetPtr Database::openRecordset(const QString& source, RecordsetType type)
     }
     prepareSet(*d, r, sql);
     d->sets.append(&r);
-    if (type == RecordsetType::Table) {
-        Stmt c(d->db, QStringLiteral("SELECT count(*) FROM ") + jet::quoteIdent(r.table), Op::Read);
-        c.step(Op::Read);
-        r.tableCount = sqlite3_column_int64(c.get(), 0);
-    }
+    // A table set's count is taken when it is first asked for, not here: opening
+    // a table only to add a record must not read the whole table.
     r.setCurrent(r.ensure(0) ? 0 : -1);
     if (r.rows.isEmpty())
         r.bof = r.eof = true;
@@ -1353,6 +1350,13 @@ void Recordset::movePrevious()
 
 int Recordset::recordCount() const
 {
+    // A table set knows the records of its table before it has read them all;
+    // counted once, then kept up to date by the records added through the set.
+    if (d->type == RecordsetType::Table && d->tableCount < 0 && !d->done && !d->closed && d->db && d->db->db) {
+        Stmt c(d->db->db, QStringLiteral("SELECT count(*) FROM ") + jet::quoteIdent(d->table), Op::Read);
+        c.step(Op::Read);
+        d->tableCount = sqlite3_column_int64(c.get(), 0);
+    }
     if (d->tableCount >= 0)
         return int(qMax<qint64>(d->tableCount, d->rows.size()));
     return int(d->rows.size());

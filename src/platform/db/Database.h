@@ -164,10 +164,11 @@ private:
 
 // A set of records with a current position. Reads are lazy: records are fetched
 // as the position moves, so a set that is read only to its twentieth record
-// reads only twenty records. RecordCount is exact after moveLast (and always for
-// a table set). A set that has not been read to its end holds a read lock on the
-// file until it is closed, as other computers wait for it to write: close sets
-// when done with them.
+// reads only twenty records. RecordCount is exact after moveLast; a table set
+// counts its table when the count is first asked for (never at open, so adding
+// a record to a large table stays cheap) and is exact from then on. A set that
+// has not been read to its end holds a read lock on the file until it is closed,
+// as other computers wait for it to write: close sets when done with them.
 // Moving discards a pending edit or add new. Records added through a set join
 // its end; after addNew and update the position stays where it was.
 class Recordset {
@@ -183,7 +184,9 @@ public:
     void moveLast();
     void moveNext();
     void movePrevious();
-    int recordCount() const;        // the records visited so far; exact after moveLast
+    // The records visited so far, exact after moveLast; a table set's count of
+    // its table (it reads the file then, so a lock conflict raises CouldNotLock).
+    int recordCount() const;
 
     int fieldCount() const;
     QString fieldName(int index) const;

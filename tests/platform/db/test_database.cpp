@@ -130,6 +130,7 @@ private Q_SLOTS:
     void editAndAddNew();
     void editedRecordIsNotReadTwice();
     void tableSetCount();
+    void tableSetOpensWithoutReadingTheTable();
     void writeCommitsWhileReadPending();
 
     void lockConflicts();
@@ -606,6 +607,43 @@ void TestDatabase::lockConflicts()
     other.releaseRead();
     db->commitTrans();
     QCOMPARE(other.column(QStringLiteral("SELECT count(*) FROM T_成績記録")), QStringList{QStringLiteral("8")});
+}
+
+// Adding one record through a table set reads a few pages, however large the
+// table; the count is still exact when it is asked for afterwards.
+void TestDatabase::tableSetOpensWithoutReadingTheTable()
+{
+    {
+        Raw raw(file_);
+        raw.exec(QStringLiteral("BEGIN"));
+        raw.exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100000) "
+                                "INSERT INTO T_成績記録 (ProNo, 年, 組, 番, 氏名, 得点, 時間, 日付, ﾃｰﾌﾞﾙ名) "
+                                "SELECT 11 + x % 5, 1, 1, x % 40, 'n', x % 100, '3分', '1997-05-14', '物質量の計算' FROM n"));
+        raw.exec(QStringLiteral("COMMIT"));
+    }
+    DatabasePtr db = scoreDb();
+    int misses = 0;
+    int highwater = 0;
+    sqlite3_db_status(db->handle(), SQLITE_DBSTATUS_CACHE_MISS, &misses, &highwater, 1);
+
+    RecordsetPtr rs = db->openRecordset(QStringLiteral("T_成績記録"), RecordsetType::Table);
+    rs->addNew();
+    rs->setField(QStringLiteral("ProNo"), 11);
+    rs->setField(QStringLiteral("氏名"), QStringLiteral("新"));
+    rs->setField(QStringLiteral("得点"), 99);
+    rs->update();
+
+    sqlite3_db_status(db->handle(), SQLITE_DBSTATUS_CACHE_MISS, &misses, &highwater, 0);
+    QVERIFY2(misses < 60, qPrintable(QStringLiteral("pages read: %1").arg(misses)));   // counting alone reads over 300
+    QCOMPARE(rs->recordCount(), 100008);
+    rs->addNew();
+    rs->setField(QStringLiteral("ProNo"), 12);
+    rs->setField(QStringLiteral("氏名"), QStringLiteral("次"));
+    rs->update();
+    QCOMPARE(rs->recordCount(), 100009);
+    rs->moveLast();
+    QCOMPARE(rs->recordCount(), 100009);
+    QCOMPARE(rs->field(QStringLiteral("氏名")).toString(), QStringLiteral("次"));
 }
 
 void TestDatabase::transactions()
