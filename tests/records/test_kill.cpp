@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "records/ScoreFixture.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -56,8 +57,11 @@ void TestKill::killedWhileSavingOrCompacting()
         }
         // The next start: the layer opens the file and finds it whole.
         {
+            QVERIFY2(QFile::exists(score), qPrintable(QStringLiteral("kill %1 left no score file").arg(k)));
             auto db = platform::db::Database::open(score);
             QVERIFY(db->integrityCheck());
+            QVERIFY2(db->hasTable(QStringLiteral("T_成績記録")) && db->hasTable(QStringLiteral("T_ﾌﾟﾚｲﾔｰ登録")),
+                     qPrintable(QStringLiteral("kill %1 left a score file without its tables").arg(k)));
             db->close();
         }
         const QStringList titles =

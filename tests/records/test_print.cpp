@@ -13,9 +13,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTimer>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace pe = platform::report;
@@ -63,6 +62,107 @@ struct PreviewCatcher {
     }
     ~PreviewCatcher() { pe::setEngineSeams({}); }
 };
+
+// The text of a PDF file as Qt writes it: each font's ToUnicode map turns the
+// glyph codes of the page streams back into characters, text object after text
+// object (BT .. ET), joined without separators.
+QString pdfText(const QByteArray& pdf)
+{
+    auto object = [&pdf](const QByteArray& number) {
+        const QRegularExpression start(QStringLiteral("(^|\\n)%1 0 obj").arg(QString::fromLatin1(number)));
+        const auto m = start.match(QString::fromLatin1(pdf));
+        if (!m.hasMatch())
+            return QByteArray();
+        const qsizetype from = m.capturedEnd();
+        return pdf.mid(from, pdf.indexOf("endobj", from) - from);
+    };
+    auto streamOf = [](const QByteArray& obj) {
+        qsizetype s = obj.indexOf("stream");
+        if (s < 0)
+            return QByteArray();
+        s += 6;
+        while (s < obj.size() && (obj[s] == '\r' || obj[s] == '\n'))
+            ++s;
+        QByteArray raw = obj.mid(s, obj.lastIndexOf("endstream") - s);
+        if (!obj.left(s).contains("/FlateDecode"))
+            return raw;
+        QByteArray sized(4, '\0');
+        const quint32 guess = quint32(raw.size()) * 20 + 65536;
+        for (int i = 0; i < 4; ++i)
+            sized[i] = char((guess >> (8 * (3 - i))) & 0xff);
+        return qUncompress(sized + raw);
+    };
+    auto hex = [](const QByteArray& h) { return h.toUInt(nullptr, 16); };
+    QHash<QByteArray, QHash<uint, QString>> maps;   // font object number -> code -> text
+    auto mapOf = [&](const QByteArray& font) -> const QHash<uint, QString>& {
+        if (!maps.contains(font)) {
+            QHash<uint, QString>& map = maps[font];
+            static const QRegularExpression toUnicode(QStringLiteral("/ToUnicode (\\d+) 0 R"));
+            const auto m = toUnicode.match(QString::fromLatin1(object(font)));
+            const QByteArray cmap = m.hasMatch() ? streamOf(object(m.captured(1).toLatin1())) : QByteArray();
+            auto unit = [](uint u) { return QString(QChar(char16_t(u))); };
+            static const QRegularExpression range(
+                QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*(\\[[^\\]]*\\]|<[0-9A-Fa-f]+>)"));
+            static const QRegularExpression code(QStringLiteral("<([0-9A-Fa-f]+)>"));
+            const QString text = QString::fromLatin1(cmap);
+            qsizetype at = 0;
+            while ((at = text.indexOf(QStringLiteral("beginbf"), at)) >= 0) {
+                const bool isRange = text.mid(at, 12) == QStringLiteral("beginbfrange");
+                const qsizetype end = text.indexOf(QStringLiteral("endbf"), at);
+                const QString body = text.mid(at + 12, end - at - 12);
+                if (isRange) {
+                    for (auto it = range.globalMatch(body); it.hasNext();) {
+                        const auto r = it.next();
+                        const uint lo = hex(r.captured(1).toLatin1()), hi = hex(r.captured(2).toLatin1());
+                        const QString dst = r.captured(3);
+                        if (dst.startsWith(QLatin1Char('['))) {
+                            uint c = lo;
+                            for (auto d = code.globalMatch(dst); d.hasNext() && c <= hi; ++c)
+                                map[c] = unit(hex(d.next().captured(1).toLatin1()));
+                        } else {
+                            const uint base = hex(dst.mid(1, dst.size() - 2).toLatin1());
+                            for (uint c = lo; c <= hi; ++c)
+                                map[c] = unit(base + (c - lo));
+                        }
+                    }
+                } else {
+                    QStringList codes;
+                    for (auto it = code.globalMatch(body); it.hasNext();)
+                        codes << it.next().captured(1);
+                    for (qsizetype i = 0; i + 1 < codes.size(); i += 2)
+                        map[hex(codes[i].toLatin1())] = unit(hex(codes[i + 1].toLatin1()));
+                }
+                at = end;
+            }
+        }
+        return maps[font];
+    };
+    QStringList lines;
+    static const QRegularExpression contents(QStringLiteral("/Contents (\\d+) 0 R"));
+    for (auto page = contents.globalMatch(QString::fromLatin1(pdf)); page.hasNext();) {
+        const QString ops = QString::fromLatin1(streamOf(object(page.next().captured(1).toLatin1())));
+        static const QRegularExpression token(QStringLiteral("/F(\\d+) [0-9.]+ Tf|<([0-9A-Fa-f]+)> Tj|\\bET\\b"));
+        QByteArray font;
+        QString line;
+        for (auto it = token.globalMatch(ops); it.hasNext();) {
+            const auto t = it.next();
+            if (!t.captured(1).isEmpty()) {
+                font = t.captured(1).toLatin1();
+            } else if (!t.captured(2).isEmpty()) {
+                const QString codes = t.captured(2);
+                for (qsizetype i = 0; i + 4 <= codes.size(); i += 4)
+                    line += mapOf(font).value(hex(codes.mid(i, 4).toLatin1()));
+            } else {
+                // Emulated bold paints a text object twice: it is read once.
+                line.replace(QLatin1Char('\t'), QLatin1Char(' '));
+                if (lines.isEmpty() || lines.last() != line)
+                    lines << line;
+                line.clear();
+            }
+        }
+    }
+    return lines.join(QString());
+}
 
 const QStringList RunCalls{"PEOpenPrintJob", "PEGetNthTableType", "PEHasSavedData", "PEGetNthTableLocation",
                            "PESetNthTableLocation", "PEOutputToWindow", "PEStartPrintJob", "PEClosePrintJob"};
@@ -357,16 +457,13 @@ void TestPrint::reportRendersToPdf()
     QCOMPARE(int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page ")
                  + bytes.count("/Type /Page>")),
              int(pages.size()));
-    // Where poppler's pdftotext is at hand, the PDF's own text is read back too.
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (!pdftotext.isEmpty()) {
-        QProcess p;
-        p.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(30000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
-        QVERIFY2(text.contains(QStringLiteral("成績一覧表")), qPrintable(text.left(400)));
-        QVERIFY(text.contains(QStringLiteral("生徒70")));
-    }
+    // The PDF's own text, read back through its fonts' character maps.
+    const QString pdfAll = pdfText(bytes);
+    for (const QString& t : {QStringLiteral("成績一覧表"), QStringLiteral("単元：物質量の計算"), QStringLiteral("学習時間"),
+                             QStringLiteral("1997/5/14"), QStringLiteral("- %1 / %1 -").arg(pages.size())})
+        QVERIFY2(pdfAll.contains(t), qPrintable(t + QStringLiteral(" in ") + pdfAll.left(300)));
+    for (int i = 1; i <= 70; ++i)
+        QCOMPARE(pdfAll.count(QStringLiteral("生徒%1").arg(i, 2, 10, QLatin1Char('0'))), 1);
 }
 
 void TestPrint::previewWindowShowsThePages()
