@@ -84,7 +84,7 @@ void FrmInit::Form_Load()
     centreOnScreen(this);
     try {
         if (!ModCommon::ProblemDb)
-            throw std::runtime_error("オブジェクト変数が設定されていません。");
+            throw std::runtime_error("オブジェクト変数または With ブロック変数が設定されていません。");
         auto rs = ModCommon::ProblemDb->openRecordset(QStringLiteral("ValTeble"), db::RecordsetType::Table);
         rs->moveFirst();
         const std::int16_t pathflag = fieldToInt16(rs->field(QStringLiteral("pathflag")));
@@ -121,7 +121,7 @@ void FrmInit::Cmd1_Click()
         folder = applyFolderRule(folder);
 
         if (!ModCommon::ProblemDb)
-            throw std::runtime_error("オブジェクト変数が設定されていません。");
+            throw std::runtime_error("オブジェクト変数または With ブロック変数が設定されていません。");
         auto rs = ModCommon::ProblemDb->openRecordset(QStringLiteral("ValTeble"), db::RecordsetType::Table);
         rs->moveFirst();
         rs->edit();

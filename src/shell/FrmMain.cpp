@@ -70,9 +70,7 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent)
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     const char* fileItems[5] = {"初期設定", "成績データの消去", "成績データの最適化", "-", "終了(&X)"};
     for (int i = 0; i < 5; ++i) {
-        QAction* a = mnuFile->addAction(QString::fromUtf8(fileItems[i]));
-        if (i == 3)
-            a->setSeparator(true);
+        QAction* a = i == 3 ? mnuFile->addSeparator() : mnuFile->addAction(QString::fromUtf8(fileItems[i]));
         a->setObjectName(QStringLiteral("mnuFileNo(%1)").arg(i));
         connect(a, &QAction::triggered, this, [this, i] { mnuFileNo_Click(i); });
         mnuFileNo[i] = a;
@@ -89,9 +87,7 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent)
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     const char* helpItems[4] = {"目次(&D)", "キーワードで検索(&S)", "-", "バージョン情報(&A)"};
     for (int i = 0; i < 4; ++i) {
-        QAction* a = mnuHelp->addAction(QString::fromUtf8(helpItems[i]));
-        if (i == 2)
-            a->setSeparator(true);
+        QAction* a = i == 2 ? mnuHelp->addSeparator() : mnuHelp->addAction(QString::fromUtf8(helpItems[i]));
         a->setObjectName(QStringLiteral("mnuHelpNo(%1)").arg(i));
         connect(a, &QAction::triggered, this, [this, i] { mnuHelpNo_Click(i); });
         mnuHelpNo[i] = a;

@@ -97,7 +97,7 @@ void FrmVer::Form_Load()
 {
     try {
         if (!ModCommon::ProblemDb)
-            throw std::runtime_error("オブジェクト変数が設定されていません。");
+            throw std::runtime_error("オブジェクト変数または With ブロック変数が設定されていません。");
         auto rs = ModCommon::ProblemDb->openRecordset(QStringLiteral("ValTeble"), db::RecordsetType::Table);
         rs->moveFirst();
         ValName->setText(fieldToText(rs->field(QStringLiteral("ValName"))));

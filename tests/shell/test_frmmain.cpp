@@ -57,6 +57,9 @@ private Q_SLOTS:
             help << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(file, (QStringList{"初期設定", "成績データの消去", "成績データの最適化", "-", "終了(&X)"}));
         QCOMPARE(help, (QStringList{"目次(&D)", "キーワードで検索(&S)", "-", "バージョン情報(&A)"}));
+        // A separator is drawn as a plain line, without a caption of its own.
+        QVERIFY(menu.mnuFileNo[3]->text().isEmpty());
+        QVERIFY(menu.mnuHelpNo[2]->text().isEmpty());
     }
 
     void activationRestartsDraws()

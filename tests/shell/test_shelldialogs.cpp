@@ -147,6 +147,40 @@ private Q_SLOTS:
         QVERIFY(!dialog || !dialog->isVisible());
     }
 
+    // The score file at the new place exists but is no database: the folder is
+    // stored and the path changed, the previous database stays, the dialog stays open.
+    void settingsScoreFileUnreadable()
+    {
+        fixture::ProgramFolder folder;
+        openProblemDb(folder, {0, folder.app()});
+        fixture::makeScoreDb(folder.app());
+        ModCommon::ScoreDb = platform::db::Database::open(folder.app() + QStringLiteral("seiseki.dat"));
+        const platform::db::DatabasePtr before = ModCommon::ScoreDb;
+        QDir().mkpath(folder.app() + QStringLiteral("broken"));
+        {
+            QFile f(folder.app() + QStringLiteral("broken/seiseki.dat"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        auto* dialog = new shell::FrmInit;
+        dialog->show();
+        dialog->Option1[1]->setChecked(true);
+        dialog->Text1->setText(folder.app() + QStringLiteral("broken"));
+        folder.answers = {MsgAnswer::Yes};
+        dialog->Cmd1_Click();
+
+        QCOMPARE(folder.boxes.size(), 2);
+        QCOMPARE(folder.boxes.first(), Confirm);
+        QCOMPARE(folder.boxes.last().style, MsgStyle::OkPlain);
+        QCOMPARE(folder.boxes.last().title, QStringLiteral("orvikミルネ"));
+        QVERIFY(dialog->isVisible());
+        const fixture::ValRow row = fixture::readValTeble(folder.problemFile());
+        QCOMPARE(row.pathflag.toInt(), 1);
+        QCOMPARE(row.pathname.toString(), folder.app() + QStringLiteral("broken/"));
+        QCOMPARE(ModCommon::ScoreDbPath, folder.app() + QStringLiteral("broken/seiseki.dat"));
+        QCOMPARE(ModCommon::ScoreDb, before);
+    }
+
     void settingsWithoutProblemDb()
     {
         fixture::ProgramFolder folder;
