@@ -975,12 +975,21 @@ int Database::tableDefCount()
     return int(d->tableNames().size());
 }
 
+namespace {
+
+// The name at a position of a definition list; the kind names the list in the error.
+QString nameAt(const QStringList& names, int index, const QString& kind)
+{
+    if (index < 0 || index >= names.size())
+        throw DbError(err::FieldNotFound, QStringLiteral("%1 %2 番はありません。").arg(kind).arg(index));
+    return names[index];
+}
+
+}  // namespace
+
 QString Database::tableDefName(int index)
 {
-    const QStringList n = d->tableNames();
-    if (index < 0 || index >= n.size())
-        throw DbError(err::FieldNotFound, QStringLiteral("テーブル定義 %1 番はありません。").arg(index));
-    return n[index];
+    return nameAt(d->tableNames(), index, QStringLiteral("テーブル定義"));
 }
 
 bool Database::hasTable(const QString& name)
@@ -1024,10 +1033,7 @@ int Database::queryDefCount()
 
 QString Database::queryDefName(int index)
 {
-    const QStringList n = d->queryNames();
-    if (index < 0 || index >= n.size())
-        throw DbError(err::FieldNotFound, QStringLiteral("クエリ定義 %1 番はありません。").arg(index));
-    return n[index];
+    return nameAt(d->queryNames(), index, QStringLiteral("クエリ定義"));
 }
 
 bool Database::hasQuery(const QString& name)

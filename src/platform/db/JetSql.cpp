@@ -301,18 +301,10 @@ private:
             ++p_;
             st.columns.append(QStringLiteral("*"));
         } else {
-            for (;;) {
-                st.columns.append(fieldRef(true));
-                if (cur().kind != Tok::Comma)
-                    break;
-                ++p_;
-            }
+            st.columns = fieldList();
         }
         fromClause(st);
-        if (isWord(QStringLiteral("WHERE"))) {
-            ++p_;
-            st.where = andExpr();
-        }
+        whereClause(st);
         if (isWord(QStringLiteral("ORDER"))) {
             ++p_;
             expectWord(QStringLiteral("BY"));
@@ -332,17 +324,28 @@ private:
     {
         if (isWord(QStringLiteral("DISTINCTROW")))
             ++p_;
-        if (cur().kind == Tok::Star) {
+        if (cur().kind == Tok::Star)
             ++p_;
-        } else if (!isWord(QStringLiteral("FROM"))) {
-            for (;;) {
-                fieldRef(true);
-                if (cur().kind != Tok::Comma)
-                    break;
-                ++p_;
-            }
-        }
+        else if (!isWord(QStringLiteral("FROM")))
+            fieldList();   // the engine names the deleted columns; a DELETE removes whole records
         fromClause(st);
+        whereClause(st);
+    }
+
+    // A comma-separated list of field references.
+    QStringList fieldList()
+    {
+        QStringList fields;
+        for (;;) {
+            fields.append(fieldRef(true));
+            if (cur().kind != Tok::Comma)
+                return fields;
+            ++p_;
+        }
+    }
+
+    void whereClause(Statement& st)
+    {
         if (isWord(QStringLiteral("WHERE"))) {
             ++p_;
             st.where = andExpr();
