@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs on Debian 12, only where it is missing.
 set -euo pipefail
-pkgs=(build-essential cmake qt6-base-dev qt6-svg-dev libgl-dev libsqlite3-dev
+pkgs=(build-essential cmake qt6-base-dev qt6-svg-dev libsqlite3-dev
       fonts-ipafont-gothic fonts-ipafont-mincho libbenchmark-dev)
 missing=()
 for p in "${pkgs[@]}"; do
@@ -11,5 +11,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=""
   [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
 fi
