@@ -55,6 +55,11 @@ void TestImages::parsesAtItsSize_data()
         const QString name = QStringLiteral("pro11%1.svg").arg(i);
         QTest::newRow(qPrintable(name)) << name << QSize(440, 250);
     }
+    QTest::newRow("pro13.svg") << QStringLiteral("pro13.svg") << QSize(460, 280);
+    for (int i = 1; i <= 9; ++i) {
+        const QString name = QStringLiteral("pro14%1.svg").arg(i);
+        QTest::newRow(qPrintable(name)) << name << QSize(440, 250);
+    }
     const QStringList toolbar{"player", "save", "ranking", "back", "print", "new",
                               "mark", "hint", "guide", "calculator", "help", "version"};
     for (const QString &icon : toolbar) {
@@ -100,6 +105,27 @@ void TestImages::hintPageCarriesItsNumbers_data()
     QTest::newRow("worked examples") << "pro116.svg"
                                      << QStringList{"物質量の計算", "1.8", "0.25", "22.4"};
     QTest::newRow("mass of one particle") << "pro117.svg" << QStringList{"2.0", "3.0", "18"};
+    QTest::newRow("balancing methane") << "pro13.svg"
+                                       << QStringList{"メタン", "各原子の数が等しくなる", "2O", "2H",
+                                                      "係数が 1 のときは"};
+    QTest::newRow("reaction quantities") << "pro141.svg"
+                                         << QStringList{"反応式の量的関係", "2CO", "1.2×10", "6×10",
+                                                        "2×28 g", "2×44 g", "2×22.4 L"};
+    QTest::newRow("amounts") << "pro142.svg" << QStringList{"4 mol", "x ＝ 2 mol", "y ＝ 0.5 mol"};
+    QTest::newRow("masses") << "pro143.svg" << QStringList{"56 g", "88 g", "14 g", "22 g", "8 g"};
+    QTest::newRow("doubled") << "pro144.svg"
+                             << QStringList{"2.4×10", "112", "64", "176", "89.6", "44.8"};
+    QTest::newRow("conservation of mass") << "pro145.svg"
+                                          << QStringList{"質量保存の法則", "1774", "ラボアジエ",
+                                                         "3.2 g", "1.6 g"};
+    QTest::newRow("definite proportions") << "pro146.svg"
+                                          << QStringList{"定比例の法則", "30 g", "14 : 16", "7 : 8"};
+    QTest::newRow("multiple proportions") << "pro147.svg"
+                                          << QStringList{"倍数比例の法則", "1.33", "2.67", "1 : 2"};
+    QTest::newRow("combining volumes") << "pro148.svg"
+                                       << QStringList{"気体反応の法則", "1 : 3 : 2", "2 体積"};
+    QTest::newRow("Avogadro") << "pro149.svg"
+                              << QStringList{"アボガドロの法則", "22.4 L", "11.2 L", "3×10"};
 }
 
 void TestImages::hintPageCarriesItsNumbers()
