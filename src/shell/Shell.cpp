@@ -5,6 +5,7 @@
 #include "shell/FrmMain.h"
 #include "shell/FrmOpen.h"
 #include "units/amount/FrmPro11.h"
+#include "units/equation/FrmPro13.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -31,7 +32,7 @@ void fillUnitRegistry()
     ModCommon::UnitForms = {
         [] { return showUnit<FrmPro11>(); },
         {},
-        {},
+        [] { return showUnit<FrmPro13>(); },
         {},
         {},
     };
