@@ -6,6 +6,7 @@
 #include "shell/FrmOpen.h"
 #include "units/amount/FrmPro11.h"
 #include "units/equation/FrmPro13.h"
+#include "units/quantity/FrmPro14.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -33,7 +34,7 @@ void fillUnitRegistry()
         [] { return showUnit<FrmPro11>(); },
         {},
         [] { return showUnit<FrmPro13>(); },
-        {},
+        [] { return showUnit<FrmPro14>(); },
         {},
     };
     ModCommon::UnitTitles = {QStringLiteral("物質量の計算Ⅰ"), QStringLiteral("物質量の計算Ⅱ"),

@@ -1,0 +1,182 @@
+// The questions of unit 14 in the generated problem database: every equation is
+// balanced, every formula weight is the sum of the atomic weights over its formula,
+// and every expected answer for every extent the draw can give fits its box.
+
+#include "units/quantity/ReactionQuantities.h"
+#include "units/frame/DrillUnitForm.h"
+
+#include "common/ModCommon.h"
+
+#include <QFile>
+#include <QMap>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+namespace {
+
+using Counts = QMap<QString, int>;
+
+// The element counts of a formula such as "C2H5OH" or "Ca(OH)2"; false when the
+// formula cannot be read.
+bool parseFormula(const QString& f, int& pos, Counts& out)
+{
+    while (pos < f.size()) {
+        const QChar ch = f[pos];
+        Counts part;
+        if (ch == QLatin1Char('(')) {
+            ++pos;
+            if (!parseFormula(f, pos, part) || pos >= f.size() || f[pos] != QLatin1Char(')'))
+                return false;
+            ++pos;
+        } else if (ch == QLatin1Char(')')) {
+            return true;
+        } else if (ch.isUpper()) {
+            QString symbol(ch);
+            ++pos;
+            while (pos < f.size() && f[pos].isLower())
+                symbol += f[pos++];
+            part[symbol] = 1;
+        } else {
+            return false;
+        }
+        int n = 0;
+        while (pos < f.size() && f[pos].isDigit())
+            n = n * 10 + f[pos++].digitValue();
+        if (n == 0)
+            n = 1;
+        for (auto it = part.cbegin(); it != part.cend(); ++it)
+            out[it.key()] += it.value() * n;
+    }
+    return true;
+}
+
+QString text(sqlite3_stmt* st, int col)
+{
+    const auto* t = sqlite3_column_text(st, col);
+    return t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString();
+}
+
+}  // namespace
+
+class TestReactionTable : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void formulaParser();
+    void questions();
+};
+
+void TestReactionTable::formulaParser()
+{
+    int pos = 0;
+    Counts c;
+    QVERIFY(parseFormula(QStringLiteral("Ca(OH)2"), pos, c));
+    QCOMPARE(c, (Counts{{"Ca", 1}, {"O", 2}, {"H", 2}}));
+    pos = 0;
+    c.clear();
+    QVERIFY(parseFormula(QStringLiteral("C2H5OH"), pos, c));
+    QCOMPARE(c, (Counts{{"C", 2}, {"H", 6}, {"O", 1}}));
+}
+
+void TestReactionTable::questions()
+{
+    QString folder = qEnvironmentVariable("MIRUNE_PROGRAM_DIR");
+    if (folder.isEmpty())
+        folder = QStringLiteral(MIRUNE_PROGRAM_DIR);
+    const QString path = folder + QStringLiteral("/mirune1.pro");
+    if (!QFile::exists(path))
+        QSKIP("mirune1.pro has not been generated in the program folder");
+
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+
+    QMap<QString, double> atomic;
+    sqlite3_stmt* st = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, "SELECT \"元素記号\", \"原子量\" FROM \"T_原子量\"", -1, &st, nullptr), SQLITE_OK);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        atomic[text(st, 0)] = sqlite3_column_double(st, 1);
+    sqlite3_finalize(st);
+
+    QCOMPARE(sqlite3_prepare_v2(db,
+                                "SELECT \"問題No\", \"反応名\", \"係数1\", \"係数2\", \"係数3\", \"係数4\", \"分子量1\", \"分子量2\","
+                                " \"分子量3\", \"分子量4\", \"物質1\", \"物質2\", \"物質3\", \"物質4\", \"Q_type\""
+                                " FROM \"反応式の量的関係\" ORDER BY \"問題No\"",
+                                -1, &st, nullptr),
+             SQLITE_OK);
+    int rows = 0;
+    QStringList failures;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        const QString name = QStringLiteral("%1 %2").arg(sqlite3_column_int(st, 0)).arg(text(st, 1));
+        const int type = sqlite3_column_int(st, 14);
+        if (type != 21 && type != 22) {
+            failures << name + QStringLiteral(": Q_type %1").arg(type);
+            continue;
+        }
+        if (text(st, 1).isEmpty())
+            failures << name + QStringLiteral(": no reaction name");
+        const int n = type == 21 ? 3 : 4;
+        if (type == 21 && (sqlite3_column_type(st, 5) != SQLITE_NULL || sqlite3_column_type(st, 13) != SQLITE_NULL))
+            failures << name + QStringLiteral(": a fourth substance in a reaction of three");
+
+        Counts left, right;
+        for (int k = 0; k < n; ++k) {
+            const QString formula = text(st, 10 + k);
+            if (sqlite3_column_type(st, 2 + k) != SQLITE_INTEGER || sqlite3_column_type(st, 6 + k) == SQLITE_NULL
+                || formula.isEmpty()) {
+                failures << name + QStringLiteral(": substance %1 incomplete").arg(k + 1);
+                continue;
+            }
+            const int c = sqlite3_column_int(st, 2 + k);
+            const double stored = sqlite3_column_double(st, 6 + k);
+            int pos = 0;
+            Counts atoms;
+            if (!parseFormula(formula, pos, atoms) || pos != formula.size()) {
+                failures << name + QStringLiteral(": formula %1 unreadable").arg(formula);
+                continue;
+            }
+            double weight = 0;
+            for (auto it = atoms.cbegin(); it != atoms.cend(); ++it) {
+                if (!atomic.contains(it.key()))
+                    failures << name + QStringLiteral(": no atomic weight for %1").arg(it.key());
+                weight += atomic.value(it.key()) * it.value();
+                (k < 2 ? left : right)[it.key()] += c * it.value();
+            }
+            if (std::abs(weight - stored) > 0.05)
+                failures << name + QStringLiteral(": %1 is %2, stored %3").arg(formula).arg(weight).arg(stored);
+
+            // Every extent 0.1 to 6.0: each expected answer fits its box.
+            const QString coefText = drill::valueText(QVariant(qlonglong(c)));
+            const QString weightText = drill::valueText(QVariant(stored));
+            for (int step = 1; step <= 60; ++step) {
+                const float e = static_cast<float>(ModCommon::RoundHalfUp(step / 10.0, 1));
+                const reaction::SubstanceQuantities q =
+                    reaction::computeSubstance(e, reaction::numberOf(coefText), reaction::numberOf(weightText));
+                if (q.power < 21 || q.power > 25)
+                    failures << name + QStringLiteral(": %1 at %2 has no particle count").arg(formula).arg(e);
+                const QStringList six = {drill::valueText(QVariant(q.amount)), drill::valueText(QVariant(q.mantissa)),
+                                         drill::valueText(QVariant(q.mass)), drill::valueText(QVariant(q.volume))};
+                for (const QString& t : six)
+                    if (t.size() > 6)
+                        failures << name + QStringLiteral(": %1 at %2: %3").arg(formula).arg(e).arg(t);
+                if (QString::number(q.power).size() > 2)
+                    failures << name + QStringLiteral(": power %1").arg(q.power);
+            }
+            // The guide computes without error.
+            try {
+                reaction::guideValues(coefText, weightText);
+            } catch (const std::exception& ex) {
+                failures << name + QStringLiteral(": guide: ") + QString::fromUtf8(ex.what());
+            }
+        }
+        if (left != right)
+            failures << name + QStringLiteral(": not balanced");
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    QVERIFY2(rows >= 10, "the unit draws 10 questions a cycle");
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 10).join(QLatin1Char('\n'))));
+}
+
+QTEST_APPLESS_MAIN(TestReactionTable)
+#include "test_reaction_table.moc"
