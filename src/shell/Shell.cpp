@@ -5,8 +5,10 @@
 #include "shell/FrmMain.h"
 #include "shell/FrmOpen.h"
 #include "units/amount/FrmPro11.h"
+#include "units/amount/FrmPro12.h"
 #include "units/equation/FrmPro13.h"
 #include "units/quantity/FrmPro14.h"
+#include "units/quantity/FrmPro15.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -28,14 +30,13 @@ QWidget* showUnit()
 
 void fillUnitRegistry()
 {
-    // A unit whose window is not part of the program yet keeps an empty factory;
-    // adding one is a line like the first.
+    // Each unit is one factory; an empty factory leaves its button and menu item disabled.
     ModCommon::UnitForms = {
         [] { return showUnit<FrmPro11>(); },
-        {},
+        [] { return showUnit<FrmPro12>(); },
         [] { return showUnit<FrmPro13>(); },
         [] { return showUnit<FrmPro14>(); },
-        {},
+        [] { return showUnit<FrmPro15>(); },
     };
     ModCommon::UnitTitles = {QStringLiteral("物質量の計算Ⅰ"), QStringLiteral("物質量の計算Ⅱ"),
                              QStringLiteral("化学反応式の練習"), QStringLiteral("化学反応式と量的関係Ⅰ"),
