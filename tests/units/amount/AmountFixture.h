@@ -5,26 +5,13 @@
 // recorded and answered from a queue (Yes when it is empty), the random generator
 // follows a fixed sequence, and the end of the program and the menu are counted.
 
-#include "common/ModCommon.h"
-#include "platform/db/Database.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/ProgramEnd.h"
+#include "units/UnitSession.h"
 
 #include <QFile>
-#include <QList>
-#include <QQueue>
-#include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 namespace fixture {
 
-inline void exec(sqlite3* db, const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK)
-        qFatal("fixture SQL: %s", err);
-}
+using unittest::exec;
 
 inline QString makeProblemDb(const QString& folder)
 {
@@ -46,43 +33,8 @@ inline QString makeProblemDb(const QString& folder)
 }
 
 // The session of one test: database, prompter, random sequence, hooks.
-struct Session {
-    QTemporaryDir dir;
-    QList<platform::ui::MessageRequest> boxes;
-    QQueue<platform::ui::MsgAnswer> answers;
-    QQueue<float> randoms;
-    int menuShown = 0;
-    int ends = 0;
-
-    Session()
-    {
-        const QString path = makeProblemDb(dir.path());
-        ModCommon::ProblemDbPath = path;
-        ModCommon::ProblemDb = platform::db::Database::open(path);
-        ModCommon::CrLf = QStringLiteral("\r\n");
-        ModCommon::RestartDrawHistory();
-        ModCommon::Seams s;
-        s.rnd = [this] { return randoms.isEmpty() ? 0.0f : randoms.dequeue(); };
-        s.appPath = [] { return QStringLiteral(MIRUNE_PROGRAM_DIR); };
-        ModCommon::setSeams(s);
-        platform::ui::setPrompter([this](const platform::ui::MessageRequest& r) {
-            boxes.append(r);
-            if (r.style != platform::ui::MsgStyle::YesNoQuestion)
-                return platform::ui::MsgAnswer::Ok;
-            return answers.isEmpty() ? platform::ui::MsgAnswer::Yes : answers.dequeue();
-        });
-        platform::ui::setEndHook([this] { ++ends; });
-        ModCommon::ShowMenu = [this] { ++menuShown; };
-    }
-
-    ~Session()
-    {
-        platform::ui::setPrompter(nullptr);
-        platform::ui::setEndHook(nullptr);
-        ModCommon::ShowMenu = nullptr;
-        ModCommon::resetSeams();
-        ModCommon::ProblemDb.reset();
-    }
+struct Session : unittest::UnitSession {
+    Session() : UnitSession(makeProblemDb) {}
 
     // The draws of one question: the question number, the amount, the given quantity.
     void queueQuestion(float pick, float amountR, float givenR)

@@ -5,10 +5,7 @@
 // message box is recorded and answered from a queue (Yes when it is empty), and
 // the random generator follows a fixed sequence, so a test picks its question.
 
-#include "common/ModCommon.h"
-#include "platform/db/Database.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/ProgramEnd.h"
+#include "units/UnitSession.h"
 
 #include <QFile>
 #include <QList>
@@ -20,12 +17,7 @@
 
 namespace fixture {
 
-inline void exec(sqlite3* db, const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK)
-        qFatal("fixture SQL: %s", err);
-}
+using unittest::exec;
 
 // The questions: number, code, then the coefficients and formulas in box order.
 struct FixtureQuestion {
@@ -88,42 +80,8 @@ inline void execOn(const QString& path, const QString& sql)
 }
 
 // The session of one test: database, prompter, random sequence, hooks.
-struct Session {
-    QTemporaryDir dir;
-    QList<platform::ui::MessageRequest> boxes;
-    QQueue<platform::ui::MsgAnswer> answers;
-    QQueue<float> randoms;
-    int menuShown = 0;
-
-    Session()
-    {
-        const QString path = makeProblemDb(dir.path());
-        ModCommon::ProblemDbPath = path;
-        ModCommon::ProblemDb = platform::db::Database::open(path);
-        ModCommon::CrLf = QStringLiteral("\r\n");
-        ModCommon::RestartDrawHistory();
-        ModCommon::Seams s;
-        s.rnd = [this] { return randoms.isEmpty() ? 0.0f : randoms.dequeue(); };
-        s.appPath = [] { return QStringLiteral(MIRUNE_PROGRAM_DIR); };
-        ModCommon::setSeams(s);
-        platform::ui::setPrompter([this](const platform::ui::MessageRequest& r) {
-            boxes.append(r);
-            if (r.style != platform::ui::MsgStyle::YesNoQuestion)
-                return platform::ui::MsgAnswer::Ok;
-            return answers.isEmpty() ? platform::ui::MsgAnswer::Yes : answers.dequeue();
-        });
-        platform::ui::setEndHook([] {});
-        ModCommon::ShowMenu = [this] { ++menuShown; };
-    }
-
-    ~Session()
-    {
-        platform::ui::setPrompter(nullptr);
-        platform::ui::setEndHook(nullptr);
-        ModCommon::ShowMenu = nullptr;
-        ModCommon::resetSeams();
-        ModCommon::ProblemDb.reset();
-    }
+struct Session : unittest::UnitSession {
+    Session() : UnitSession(makeProblemDb) {}
 
     // The draw that picks question n of the table (each number once per cycle).
     void pick(int n)

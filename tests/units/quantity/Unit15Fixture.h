@@ -7,10 +7,7 @@
 // message box is recorded and answered from a queue (Yes when it is empty); the
 // question drawn is chosen with ask().
 
-#include "common/ModCommon.h"
-#include "platform/db/Database.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/ProgramEnd.h"
+#include "units/UnitSession.h"
 
 #include <QColor>
 #include <QDir>
@@ -130,44 +127,17 @@ inline void makePictureStore(const QString& folder)
     f.write(svg.toUtf8());
 }
 
-// The session of one test: database, program folder, prompter, random draws, hooks.
-struct Session {
-    QTemporaryDir dir;
-    QList<platform::ui::MessageRequest> boxes;
-    QQueue<platform::ui::MsgAnswer> answers;
-    QQueue<float> randoms;
-    int menuShown = 0;
-
+// The session of one test: database and picture store in the session's folder,
+// prompter, random draws, hooks.
+struct Session : unittest::UnitSession {
     explicit Session(bool missingAnswerField = false)
+        : UnitSession(
+              [missingAnswerField](const QString& folder) {
+                  makePictureStore(folder);
+                  return makeProblemDb(folder, missingAnswerField);
+              },
+              ProgramFolder::Session)
     {
-        const QString path = makeProblemDb(dir.path(), missingAnswerField);
-        makePictureStore(dir.path());
-        ModCommon::ProblemDbPath = path;
-        ModCommon::ProblemDb = platform::db::Database::open(path);
-        ModCommon::CrLf = QStringLiteral("\r\n");
-        ModCommon::RestartDrawHistory();
-        ModCommon::Seams s;
-        s.rnd = [this] { return randoms.isEmpty() ? 0.0f : randoms.dequeue(); };
-        const QString folder = dir.path() + QLatin1Char('/');
-        s.appPath = [folder] { return folder; };
-        ModCommon::setSeams(s);
-        platform::ui::setPrompter([this](const platform::ui::MessageRequest& r) {
-            boxes.append(r);
-            if (r.style != platform::ui::MsgStyle::YesNoQuestion)
-                return platform::ui::MsgAnswer::Ok;
-            return answers.isEmpty() ? platform::ui::MsgAnswer::Yes : answers.dequeue();
-        });
-        platform::ui::setEndHook([] {});
-        ModCommon::ShowMenu = [this] { ++menuShown; };
-    }
-
-    ~Session()
-    {
-        platform::ui::setPrompter(nullptr);
-        platform::ui::setEndHook(nullptr);
-        ModCommon::ShowMenu = nullptr;
-        ModCommon::resetSeams();
-        ModCommon::ProblemDb.reset();
     }
 
     // The next question drawn is number n (the draw history starts afresh).
