@@ -231,6 +231,8 @@ void FrmPro14::readQuestion(platform::db::Recordset& question)
         const QVariant c = question.field(QStringLiteral("係数%1").arg(k + 1));
         if (!isNull(c))
             tempA[k]->setText(drill::valueText(c));
+    }
+    for (int k = 0; k < 4; ++k) {
         const QVariant m = question.field(QStringLiteral("分子量%1").arg(k + 1));
         if (!isNull(m))
             tempA[4 + k]->setText(drill::valueText(m));

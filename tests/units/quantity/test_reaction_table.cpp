@@ -1,6 +1,8 @@
-// The questions of unit 14 in the generated problem database: every equation is
-// balanced, every formula weight is the sum of the atomic weights over its formula,
-// and every expected answer for every extent the draw can give fits its box.
+// The questions of unit 14 in the generated problem database: the numbers run
+// from 1 without gaps, every equation is balanced, every formula weight is the sum
+// of the atomic weights over its formula, every substance is a gas at standard
+// conditions (the unit asks each one's volume at 22.4 L/mol), and every expected
+// answer for every extent the draw can give fits its box.
 
 #include "units/quantity/ReactionQuantities.h"
 #include "units/frame/DrillUnitForm.h"
@@ -16,6 +18,13 @@
 namespace {
 
 using Counts = QMap<QString, int>;
+
+// Substances that boil (or sublime) below 0 °C at 1 atm, so that 22.4 L/mol holds
+// for them at standard conditions. Water, metals, salts and the like are absent.
+const QStringList GasesAtStandardConditions = {
+    "H2", "N2", "O2", "Cl2", "HCl", "NH3", "CO", "CO2", "NO", "SO2", "CH4",
+    "C2H6", "C3H8", "C2H4", "C3H6", "C2H2", "CH3Cl", "C2H3Cl",
+};
 
 // The element counts of a formula such as "C2H5OH" or "Ca(OH)2"; false when the
 // formula cannot be read.
@@ -107,6 +116,8 @@ void TestReactionTable::questions()
     QStringList failures;
     while (sqlite3_step(st) == SQLITE_ROW) {
         ++rows;
+        if (sqlite3_column_int(st, 0) != rows)
+            failures << QStringLiteral("question %1 where %2 belongs").arg(sqlite3_column_int(st, 0)).arg(rows);
         const QString name = QStringLiteral("%1 %2").arg(sqlite3_column_int(st, 0)).arg(text(st, 1));
         const int type = sqlite3_column_int(st, 14);
         if (type != 21 && type != 22) {
@@ -135,6 +146,8 @@ void TestReactionTable::questions()
                 failures << name + QStringLiteral(": formula %1 unreadable").arg(formula);
                 continue;
             }
+            if (!GasesAtStandardConditions.contains(formula))
+                failures << name + QStringLiteral(": %1 is no gas at standard conditions").arg(formula);
             double weight = 0;
             for (auto it = atoms.cbegin(); it != atoms.cend(); ++it) {
                 if (!atomic.contains(it.key()))
@@ -142,7 +155,7 @@ void TestReactionTable::questions()
                 weight += atomic.value(it.key()) * it.value();
                 (k < 2 ? left : right)[it.key()] += c * it.value();
             }
-            if (std::abs(weight - stored) > 0.05)
+            if (std::abs(weight - stored) > 1e-9)
                 failures << name + QStringLiteral(": %1 is %2, stored %3").arg(formula).arg(weight).arg(stored);
 
             // Every extent 0.1 to 6.0: each expected answer fits its box.
