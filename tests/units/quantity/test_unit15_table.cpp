@@ -1,8 +1,9 @@
 // The generated question table of unit 15: every field the window reads by name,
 // question numbers without gaps, a picture cell that holds a picture, a box count
 // the window has boxes for, an answer in every box in use that can be typed into
-// its 7-character box, none for the boxes not in use, and text lines that fit
-// their row, guide lines included.
+// its 7-character box, none for the boxes not in use, text lines that fit their
+// row, guide lines included, and particle counts asked as "a×１０のn乗" whose
+// stored mantissa is the one the question asks for.
 
 #include "units/frame/DrillUnitForm.h"
 
@@ -11,13 +12,25 @@
 
 #include <QFile>
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <cmath>
 
 #include <sqlite3.h>
 
 namespace {
 
 const char* const Table = "反応式の量的関係Ⅱ";
+
+// A box number written in the question text, in full-width or half-width digits.
+int boxNumber(const QString& digits)
+{
+    QString ascii;
+    for (QChar c : digits)
+        ascii += c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19 ? QChar(u'0' + (c.unicode() - 0xFF10)) : c;
+    return ascii.toInt();
+}
 
 QString columnText(sqlite3_stmt* st, int i)
 {
@@ -90,6 +103,9 @@ void TestUnit15Table::rowsKeepTheRules()
     QFont italic = platform::ui::jpFont(QStringLiteral("ＭＳ 明朝"), 12, true, true);
     const int rowWidth = platform::ui::px(7515);
 
+    // "（４）×１０の（５）乗": box 4 the mantissa, box 5 the exponent.
+    const QRegularExpression power(QStringLiteral("（([0-9０-９]+)）×１０の（([0-9０-９]+)）乗"));
+
     QStringList failures;
     int rows = 0;
     int guided = 0;
@@ -109,6 +125,8 @@ void TestUnit15Table::rowsKeepTheRules()
 
         bool hasGuide = false;
         bool hasText = false;
+        QList<QPair<int, int>> powers;   // (mantissa box, exponent box), numbered from 1
+        bool mantissaRule = false;       // the question says the mantissa is 1 to below 10
         for (int i = 0; i < 16; ++i) {
             if (sqlite3_column_type(st, 3 + i) == SQLITE_NULL)
                 continue;
@@ -116,6 +134,14 @@ void TestUnit15Table::rowsKeepTheRules()
             hasText = true;
             const bool guide = text.startsWith(QLatin1Char('!'));
             const QString shown = guide ? text.mid(1) : text;
+            if (!guide) {
+                for (auto it = power.globalMatch(text); it.hasNext();) {
+                    const auto m = it.next();
+                    powers << qMakePair(boxNumber(m.captured(1)), boxNumber(m.captured(2)));
+                }
+                if (text.contains(QStringLiteral("1 以上 10 未満")))
+                    mantissaRule = true;
+            }
             if (guide) {
                 hasGuide = true;
                 if (shown.size() > 40)
@@ -127,6 +153,24 @@ void TestUnit15Table::rowsKeepTheRules()
         if (!hasText)
             fail(QStringLiteral("no question text"));
         guided += hasGuide ? 1 : 0;
+
+        QList<double> answers;
+        for (int i = 0; i < 11; ++i)
+            answers << (sqlite3_column_type(st, 19 + i) == SQLITE_NULL ? qQNaN() : sqlite3_column_double(st, 19 + i));
+        for (const auto& [mantissa, exponent] : powers) {
+            if (mantissa < 1 || mantissa > boxes || exponent < 1 || exponent > boxes) {
+                fail(QStringLiteral("power of ten asked in boxes %1 and %2 not in use").arg(mantissa).arg(exponent));
+                continue;
+            }
+            if (!mantissaRule)
+                fail(QStringLiteral("box %1 does not say that the mantissa is 1 to below 10").arg(mantissa));
+            const double a = answers[mantissa - 1];
+            const double n = answers[exponent - 1];
+            if (!(a >= 1.0 && a < 10.0))
+                fail(QStringLiteral("mantissa Ans%1 = %2 is not 1 to below 10").arg(mantissa - 1).arg(a));
+            if (!(n == std::floor(n)))
+                fail(QStringLiteral("exponent Ans%1 = %2 is not a whole number").arg(exponent - 1).arg(n));
+        }
 
         for (int i = 0; i < 11; ++i) {
             const int col = 19 + i;
