@@ -20,23 +20,8 @@ using drill::setTabStop;
 
 namespace {
 
-const QString NullUse = QStringLiteral("Null の使い方が不正です。");
-const QString TypeMismatch = QStringLiteral("型が一致しません。");
 
-void setTextColour(QWidget* w, QRgb colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, QColor(colour));
-    w->setPalette(p);
-}
 
-QLabel* arrayLabel(QWidget* parent, const QString& name, int index)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setProperty("Index", index);
-    return l;
-}
 
 }  // namespace
 
@@ -67,17 +52,17 @@ void FrmPro11::buildScreen()
         {240, 1860, "化学式量 ："},    {3540, 4080, "於：標準状態"},
     };
     for (int i = 0; i < 8; ++i) {
-        QLabel* l = arrayLabel(fx, QStringLiteral("Label3"), i);
+        QLabel* l = drill::arrayLabel(fx, QStringLiteral("Label3"), i);
         l->setText(QString::fromUtf8(captions[i].text));
         if (i == 5) {
             l->setFont(ui::jpFont(QStringLiteral("ＭＳ Ｐゴシック"), 18, true));
-            setTextColour(l, qRgb(0, 0, 0));
+            drill::setTextColour(l, qRgb(0, 0, 0));
         } else if (i == 7) {
             l->setFont(ui::jpFont(QStringLiteral("ＭＳ Ｐ明朝"), 12, true, true));
-            setTextColour(l, qRgb(0, 0, 128));
+            drill::setTextColour(l, qRgb(0, 0, 128));
         } else {
             l->setFont(ui::jpFont(QStringLiteral("ＭＳ 明朝"), 12, true));
-            setTextColour(l, qRgb(0, 0, 128));
+            drill::setTextColour(l, qRgb(0, 0, 128));
         }
         l->adjustSize();
         l->move(ui::px(captions[i].left), ui::px(captions[i].top));
@@ -116,7 +101,7 @@ void FrmPro11::buildScreen()
 
     // The guide: the frame, the formula, the conversion line and its small "23".
     for (int i = 0; i < 4; ++i)
-        hintlabel.append(arrayLabel(fx, QStringLiteral("hintlabel"), i));
+        hintlabel.append(drill::arrayLabel(fx, QStringLiteral("hintlabel"), i));
     QLabel* frame = hintlabel[0];
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     ui::placeTw(frame, 240, 4620, 6915, 675);
@@ -129,18 +114,18 @@ void FrmPro11::buildScreen()
         p.setColor(QPalette::Window, QColor(192, 192, 192));
         formula->setPalette(p);
     }
-    setTextColour(formula, qRgb(0, 0, 0));
+    drill::setTextColour(formula, qRgb(0, 0, 0));
     formula->setFont(ui::jpFont(QStringLiteral("ＭＳ Ｐゴシック"), 14.25, true));
     ui::placeTw(formula, 3840, 1260, 1335, 375);
 
     QLabel* line = hintlabel[2];
-    setTextColour(line, qRgb(0, 0, 0));
+    drill::setTextColour(line, qRgb(0, 0, 0));
     line->setFont(ui::jpFont(QStringLiteral("ＭＳ Ｐゴシック"), 14.25, true));
     ui::placeTw(line, 420, 4860, 6615, 375);
 
     QLabel* exponent = hintlabel[3];
     exponent->setText(QStringLiteral("23"));
-    setTextColour(exponent, qRgb(0, 0, 0));
+    drill::setTextColour(exponent, qRgb(0, 0, 0));
     exponent->setFont(ui::jpFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75, true));
     ui::placeTw(exponent, 2640, 4740, 315, 255);
     // The small "23" stands over the ideographic space after "６×１０", wherever
@@ -199,7 +184,7 @@ void FrmPro11::readQuestion(platform::db::Recordset& question)
 {
     const QVariant name = question.field(QStringLiteral("物質名"));
     if (!name.isValid() || name.isNull())
-        throw std::runtime_error(NullUse.toStdString());
+        throw std::runtime_error(drill::NullUseText.toStdString());
     Text1->setText(name.toString());
     CorrectAns[6] = question.field(QStringLiteral("化学式"));
     const QVariant weight = question.field(QStringLiteral("化学式量"));
@@ -209,11 +194,11 @@ void FrmPro11::readQuestion(platform::db::Recordset& question)
     case drill::Conversion::Ok:
         break;
     case drill::Conversion::Null:
-        throw std::runtime_error(NullUse.toStdString());
+        throw std::runtime_error(drill::NullUseText.toStdString());
     case drill::Conversion::Overflow:
         throw std::runtime_error(drill::OverflowText.toStdString());
     case drill::Conversion::TypeMismatch:
-        throw std::runtime_error(TypeMismatch.toStdString());
+        throw std::runtime_error(drill::TypeMismatchText.toStdString());
     }
     rnd_anser(shikiryo);
 }

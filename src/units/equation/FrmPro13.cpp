@@ -18,15 +18,7 @@ using drill::setTabStop;
 
 namespace {
 
-const QString NullUse = QStringLiteral("Null の使い方が不正です。");
-const QString TypeMismatch = QStringLiteral("型が一致しません。");
 
-void setTextColour(QWidget* w, QRgb colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, QColor(colour));
-    w->setPalette(p);
-}
 
 void setOpaque(QLabel* l, const QColor& colour)
 {
@@ -36,33 +28,12 @@ void setOpaque(QLabel* l, const QColor& colour)
     l->setPalette(p);
 }
 
-QLabel* arrayLabel(QWidget* parent, const QString& name, int index)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setProperty("Index", index);
-    return l;
-}
 
-// A stored value as a 16-bit whole number, halves to the even neighbour.
-std::int16_t toInt16(const QVariant& value)
-{
-    if (!value.isValid() || value.isNull())
-        throw std::runtime_error(NullUse.toStdString());
-    bool ok = false;
-    const double d = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
-    if (!ok || std::isnan(d))
-        throw std::runtime_error(TypeMismatch.toStdString());
-    const double r = std::nearbyint(d);
-    if (r < -32768.0 || r > 32767.0)
-        throw std::runtime_error(drill::OverflowText.toStdString());
-    return static_cast<std::int16_t>(r);
-}
 
 QString requiredText(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
-        throw std::runtime_error(NullUse.toStdString());
+        throw std::runtime_error(drill::NullUseText.toStdString());
     return drill::valueText(value);
 }
 
@@ -80,7 +51,7 @@ void FrmPro13::buildScreen()
     Label2 = new QLabel(QStringLiteral("次の化学変化における、反応式に係数を付けて完成させなさい。（係数の１も入力）"), fx);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(ui::jpFont(QStringLiteral("ＭＳ Ｐ明朝"), 12, true));
-    setTextColour(Label2, qRgb(0, 0, 0));
+    drill::setTextColour(Label2, qRgb(0, 0, 0));
     ui::placeTw(Label2, 240, 540, 8955, 315);
 
     // Label3: the caption, the plus signs and the arrow head.
@@ -89,16 +60,16 @@ void FrmPro13::buildScreen()
     };
     const Sign signs[6] = {{240, 900}, {2700, 1440}, {5580, 1440}, {825, 2025}, {3600, 2055}, {6360, 2040}};
     for (int i = 0; i < 6; ++i) {
-        QLabel* l = arrayLabel(fx, QStringLiteral("Label3"), i);
+        QLabel* l = drill::arrayLabel(fx, QStringLiteral("Label3"), i);
         if (i == 0) {
             l->setText(QStringLiteral("化学変化："));
             l->setFont(ui::jpFont(QStringLiteral("ＭＳ 明朝"), 12, true));
-            setTextColour(l, qRgb(0, 0, 128));
+            drill::setTextColour(l, qRgb(0, 0, 128));
             ui::placeTw(l, signs[i].left, signs[i].top, 1335, 315);
         } else {
             l->setText(i == 3 ? QStringLiteral("＞") : QStringLiteral("＋"));
             l->setFont(ui::jpFont(QStringLiteral("ＭＳ ゴシック"), 15.75, true));
-            setTextColour(l, qRgb(0, 0, 0));
+            drill::setTextColour(l, qRgb(0, 0, 0));
             ui::placeTw(l, signs[i].left, signs[i].top, 315, 315);
             if (i != 3)
                 l->hide();
@@ -132,12 +103,12 @@ void FrmPro13::buildScreen()
     Anser[6]->hide();
     Anser[6]->setEnabled(false);
     for (int i = 0; i < 6; ++i) {
-        QLabel* l = arrayLabel(fx, QStringLiteral("Aname"), i);
+        QLabel* l = drill::arrayLabel(fx, QStringLiteral("Aname"), i);
         l->setFrameStyle(QFrame::Box | QFrame::Plain);
         l->setLineWidth(1);
         l->setAlignment(Qt::AlignCenter);
         l->setFont(ui::jpFont(QStringLiteral("ＭＳ Ｐゴシック"), 14.25, true));
-        setTextColour(l, qRgb(0, 0, 0));
+        drill::setTextColour(l, qRgb(0, 0, 0));
         ui::placeTw(l, names[i].x(), names[i].y(), 1995, 375);
         l->hide();
         Aname.append(l);
@@ -147,7 +118,7 @@ void FrmPro13::buildScreen()
 
     // The guide: two panels, then the columns and headings over them.
     for (int i = 0; i < 10; ++i)
-        hintlabel.append(arrayLabel(fx, QStringLiteral("hintlabel"), i));
+        hintlabel.append(drill::arrayLabel(fx, QStringLiteral("hintlabel"), i));
     setOpaque(hintlabel[0], QApplication::palette().color(QPalette::Button));
     setOpaque(hintlabel[1], QColor(192, 192, 192));
     ui::placeTw(hintlabel[0], 120, 2640, 4515, 2655);
@@ -162,7 +133,7 @@ void FrmPro13::buildScreen()
     ui::placeTw(hintlabel[9], 5820, 2700, 2475, 255);
     for (int i : {8, 9}) {
         hintlabel[i]->setFont(ui::jpFont(QStringLiteral("ＭＳ 明朝"), 12, true));
-        setTextColour(hintlabel[i], qRgb(0, 128, 128));
+        drill::setTextColour(hintlabel[i], qRgb(0, 128, 128));
     }
     const QRect columns[6] = {ui::rectTw(180, 3060, 1575, 2175),  ui::rectTw(1680, 3060, 1935, 2175),
                               ui::rectTw(3120, 3060, 1455, 2175), ui::rectTw(4740, 3060, 1455, 2175),
@@ -171,7 +142,7 @@ void FrmPro13::buildScreen()
         QLabel* l = hintlabel[k + 2];
         l->setGeometry(columns[k]);
         l->setFont(ui::jpFont(QStringLiteral("ＭＳ Ｐゴシック"), 12, true));
-        setTextColour(l, qRgb(0, 128, 0));
+        drill::setTextColour(l, qRgb(0, 128, 0));
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         l->setTextFormat(Qt::PlainText);
     }
@@ -238,7 +209,7 @@ void FrmPro13::readQuestion(platform::db::Recordset& question)
 {
     // 1. The chemical change. 2. The layout code.
     Chemical_change->setText(requiredText(question.field(QStringLiteral("反応名"))));
-    QType = toInt16(question.field(QStringLiteral("Type1")));
+    QType = drill::valueToInt16(question.field(QStringLiteral("Type1")));
     const equation::Layout layout = equation::layoutFor(QType);
     // 3. Boxes 0 and 3 for every code; 4. the further boxes of the code.
     putInUse(0);

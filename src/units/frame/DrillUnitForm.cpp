@@ -71,6 +71,21 @@ bool tabStop(const QWidget* box)
     return (box->focusPolicy() & Qt::TabFocus) != 0;
 }
 
+void setTextColour(QWidget* label, QRgb colour)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, QColor(colour));
+    label->setPalette(p);
+}
+
+QLabel* arrayLabel(QWidget* parent, const QString& name, int index, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setProperty("Index", index);
+    return l;
+}
+
 bool trapErrors(const std::function<void()>& fn)
 {
     return trapErrors(fn, [](int, const QString& text) { ui::errorBox(text); });
@@ -130,13 +145,6 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption)
     auto* l = new QLabel(caption, parent);
     l->setObjectName(name);
     return l;
-}
-
-void setTextColour(QWidget* w, QRgb colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, QColor(colour));
-    w->setPalette(p);
 }
 
 void makeBoxedLabel(QLabel* l)

@@ -24,6 +24,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QTimer;
@@ -44,6 +45,10 @@ void setBackColor(QWidget* box, QRgb colour);
 QRgb backColor(const QWidget* box);
 void setTabStop(QWidget* box, bool on);
 bool tabStop(const QWidget* box);
+// The text colour of a label.
+void setTextColour(QWidget* label, QRgb colour);
+// A label of a control array: its name and its index (property "Index").
+QLabel* arrayLabel(QWidget* parent, const QString& name, int index, const QString& text = {});
 
 // Runs fn under an error trap: a run-time error shows its text in the error box.
 // Returns false when an error was caught.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cfloat>
 #include <cmath>
+#include <stdexcept>
 #include <cstdlib>
 #include <string>
 
@@ -247,6 +248,20 @@ int enterTarget(int unit, int index, const QVector<NavBox>& boxes)
         if (toFill(i))
             return i == index ? -1 : i;
     return -1;
+}
+
+std::int16_t valueToInt16(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        throw std::runtime_error(NullUseText.toStdString());
+    bool ok = false;
+    const double d = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
+    if (!ok || std::isnan(d))
+        throw std::runtime_error(TypeMismatchText.toStdString());
+    const double r = std::nearbyint(d);
+    if (r < -32768.0 || r > 32767.0)
+        throw std::runtime_error(OverflowText.toStdString());
+    return static_cast<std::int16_t>(r);
 }
 
 }  // namespace drill

@@ -33,9 +33,11 @@ inline const QString AllRightPrompt = QStringLiteral(" 全問正解です！良�
 inline const QString InputErrorTitle = QStringLiteral("入力エラー");
 inline const QString InputErrorText = QStringLiteral("未入力の解答欄があるか、数値以外の\n文字が入力されています！");
 
-// Texts of the run-time errors a conversion can raise besides the type mismatch.
+// Texts of the run-time errors a conversion or a control array can raise.
+inline const QString TypeMismatchText = QStringLiteral("型が一致しません。");
 inline const QString NullUseText = QStringLiteral("Null の使い方が不正です。");
 inline const QString OverflowText = QStringLiteral("オーバーフローしました。");
+inline const QString IndexOutOfRangeText = QStringLiteral("インデックスが有効範囲にありません。");
 
 // ---- Reading a number ---------------------------------------------------------
 enum class Conversion { Ok, TypeMismatch, Overflow, Null };
@@ -46,6 +48,10 @@ enum class Conversion { Ok, TypeMismatch, Overflow, Null };
 Conversion textToSingle(const QString& text, float& out);
 // A stored value (number, text that reads as a number, or null) as single precision.
 Conversion valueToSingle(const QVariant& value, float& out);
+// A stored value as a 16-bit whole number, halves to the even neighbour; raises a
+// run-time error (std::runtime_error with its text) for null, a text that is no
+// number, or a value outside the 16-bit range.
+std::int16_t valueToInt16(const QVariant& value);
 
 // ---- Marking ------------------------------------------------------------------
 // What differs between the units (one row per unit in the unit tables).

@@ -18,23 +18,8 @@ using drill::setTabStop;
 
 namespace {
 
-const QString NullUse = QStringLiteral("Null の使い方が不正です。");
-const QString TypeMismatch = QStringLiteral("型が一致しません。");
 
-void setTextColour(QWidget* w, QRgb colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, QColor(colour));
-    w->setPalette(p);
-}
 
-QLabel* arrayLabel(QWidget* parent, const QString& name, int index, const QString& text = {})
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setProperty("Index", index);
-    return l;
-}
 
 bool isNull(const QVariant& v)
 {
@@ -71,20 +56,20 @@ void FrmPro14::buildScreen()
     };
     Label3.fill(nullptr, 13);
     for (const Caption& c : captions) {
-        QLabel* l = arrayLabel(fx, QStringLiteral("Label3"), c.index, QString::fromUtf8(c.text));
+        QLabel* l = drill::arrayLabel(fx, QStringLiteral("Label3"), c.index, QString::fromUtf8(c.text));
         if (c.index == 7)
             l->setFont(ui::jpFont(QStringLiteral("ＭＳ Ｐ明朝"), 11.25, true, true));
         else
             l->setFont(ui::jpFont(QStringLiteral("ＭＳ 明朝"), 12, true));
-        setTextColour(l, qRgb(0, 0, 128));
+        drill::setTextColour(l, qRgb(0, 0, 128));
         l->adjustSize();
         l->move(ui::px(c.left), ui::px(c.top));
         Label3[c.index] = l;
     }
     for (int k = 0; k < 4; ++k) {
-        QLabel* l = arrayLabel(fx, QStringLiteral("Label3"), 9 + k, QStringLiteral("×１０"));
+        QLabel* l = drill::arrayLabel(fx, QStringLiteral("Label3"), 9 + k, QStringLiteral("×１０"));
         l->setFont(ui::jpFont(QStringLiteral("ＭＳ Ｐゴシック"), 15, true));
-        setTextColour(l, qRgb(0, 0, 0));
+        drill::setTextColour(l, qRgb(0, 0, 0));
         l->adjustSize();
         l->move(ui::px(2700 + 2040 * k), ui::px(3360));
         l->hide();
@@ -131,7 +116,7 @@ void FrmPro14::buildScreen()
                                  ui::rectTw(left, 5280, 915, 315)};
         for (int j = 0; j < 5; ++j) {
             const int i = 5 * k + j;
-            QLabel* l = arrayLabel(fx, QStringLiteral("hintlabel"), i);
+            QLabel* l = drill::arrayLabel(fx, QStringLiteral("hintlabel"), i);
             l->setFrameStyle(QFrame::Box | QFrame::Plain);
             l->setAutoFillBackground(true);
             QPalette p = l->palette();
@@ -156,9 +141,9 @@ void FrmPro14::buildScreen()
         }
     }
     for (int k = 0; k < 4; ++k) {
-        QLabel* l = arrayLabel(fx, QStringLiteral("hintlabel2"), k, QStringLiteral("×１０"));
+        QLabel* l = drill::arrayLabel(fx, QStringLiteral("hintlabel2"), k, QStringLiteral("×１０"));
         l->setFont(ui::jpFont(QStringLiteral("ＭＳ Ｐゴシック"), 15, true));
-        setTextColour(l, qRgb(0, 0, 0));
+        drill::setTextColour(l, qRgb(0, 0, 0));
         l->adjustSize();
         l->move(ui::px(2700 + 2040 * k), ui::px(3720));
         l->hide();
@@ -241,11 +226,11 @@ void FrmPro14::readQuestion(platform::db::Recordset& question)
     // 3. The question type.
     const QVariant type = question.field(QStringLiteral("Q_type"));
     if (isNull(type))
-        throw std::runtime_error(NullUse.toStdString());
+        throw std::runtime_error(drill::NullUseText.toStdString());
     bool ok = false;
     const double t = type.toDouble(&ok);
     if (!ok)
-        throw std::runtime_error(TypeMismatch.toStdString());
+        throw std::runtime_error(drill::TypeMismatchText.toStdString());
     QType = static_cast<std::int16_t>(t);
 
     // 4. The equation and the formulas.
@@ -265,7 +250,7 @@ void FrmPro14::readQuestion(platform::db::Recordset& question)
         Chemical_change[1]->setText(equation);
         for (int k = 0; k < n; ++k) {
             if (isNull(question.field(QStringLiteral("物質%1").arg(k + 1))))
-                throw std::runtime_error(NullUse.toStdString());
+                throw std::runtime_error(drill::NullUseText.toStdString());
             Chemical_change[2 + k]->setText(formula[k]);
         }
     }

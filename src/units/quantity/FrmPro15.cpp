@@ -18,8 +18,6 @@ using drill::setTabStop;
 
 namespace {
 
-const QString TypeMismatch = QStringLiteral("型が一致しません。");
-const QString OutOfRange = QStringLiteral("インデックスが有効範囲にありません。");
 const QString NoGuide = QStringLiteral("ガイド表示はありません!!");
 
 constexpr QRgb DarkBlue = qRgb(0, 0, 128);
@@ -32,41 +30,9 @@ constexpr int BoxTops[FrmPro15::BoxSlots] = {840, 1260, 1695, 2100, 2520, 2940, 
 constexpr int StoreColumns = 3;
 constexpr int StoreRows = 2;
 
-void setTextColour(QWidget* w, QRgb colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, QColor(colour));
-    w->setPalette(p);
-}
 
-QLabel* arrayLabel(QWidget* parent, const QString& name, int index)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setProperty("Index", index);
-    return l;
-}
 
 // A stored value as a 16-bit integer, rounding as the platform's integer
-// conversion does (halves to even).
-std::int16_t toInt16(const QVariant& value)
-{
-    float f = 0.0f;
-    switch (drill::valueToSingle(value, f)) {
-    case drill::Conversion::Ok:
-        break;
-    case drill::Conversion::Null:
-        throw std::runtime_error(drill::NullUseText.toStdString());
-    case drill::Conversion::Overflow:
-        throw std::runtime_error(drill::OverflowText.toStdString());
-    case drill::Conversion::TypeMismatch:
-        throw std::runtime_error(TypeMismatch.toStdString());
-    }
-    const double r = std::nearbyint(static_cast<double>(f));
-    if (r < -32768.0 || r > 32767.0)
-        throw std::runtime_error(drill::OverflowText.toStdString());
-    return static_cast<std::int16_t>(r);
-}
 
 }  // namespace
 
@@ -89,9 +55,9 @@ void FrmPro15::buildScreen()
     PictureClip1 = ui::loadPictureStore(ModCommon::GetAppPath() + QStringLiteral("image/store.svg"));
 
     for (int i = 0; i < RowCount; ++i) {
-        QLabel* l = arrayLabel(fx, QStringLiteral("Aname"), i);
+        QLabel* l = drill::arrayLabel(fx, QStringLiteral("Aname"), i);
         l->setFont(ui::jpFont(QStringLiteral("ＭＳ 明朝"), 12, true));
-        setTextColour(l, DarkBlue);
+        drill::setTextColour(l, DarkBlue);
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         const int left = (i == 0 || i == 15) ? 135 : 120;
         const int top = i == 0 ? 555 : 840 + 300 * (i - 1);
@@ -107,10 +73,10 @@ void FrmPro15::buildScreen()
         box->setEnabled(false);
         setTabStop(box, false);
 
-        QLabel* n = arrayLabel(fx, QStringLiteral("PNo"), i);
+        QLabel* n = drill::arrayLabel(fx, QStringLiteral("PNo"), i);
         n->setText(QString::number(i + 1) + QLatin1Char('.'));
         n->setFont(ui::jpFont(QStringLiteral("ＭＳ Ｐゴシック"), 15, true));
-        setTextColour(n, qRgb(0, 0, 0));
+        drill::setTextColour(n, qRgb(0, 0, 0));
         n->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         if (i < 9)
             ui::placeTw(n, 7980, BoxTops[i], 315, 360);
@@ -157,7 +123,7 @@ void FrmPro15::FXImageMainIni()
     // 4. The question lines keep their visibility.
     for (int i = 0; i < RowCount; ++i) {
         QLabel* l = Aname[i];
-        setTextColour(l, DarkBlue);
+        drill::setTextColour(l, DarkBlue);
         l->setFrameStyle(QFrame::NoFrame);
         QFont f = l->font();
         f.setBold(true);
@@ -174,8 +140,8 @@ void FrmPro15::FXImageMainIni()
 void FrmPro15::readQuestion(platform::db::Recordset& question)
 {
     // 1. Picture cell and number of boxes.
-    PicCell = toInt16(question.field(QStringLiteral("Type1")));
-    BoxCount = toInt16(question.field(QStringLiteral("Type2")));
+    PicCell = drill::valueToInt16(question.field(QStringLiteral("Type1")));
+    BoxCount = drill::valueToInt16(question.field(QStringLiteral("Type2")));
     // 2. The lines; a guide line waits in GuideLines with an empty row.
     for (int i = 0; i < RowCount; ++i) {
         const QVariant v = question.field(QStringLiteral("QText") + QString::number(i));
@@ -200,7 +166,7 @@ void FrmPro15::layoutQuestion()
     // 5. The boxes in use.
     for (int i = 0; i < BoxCount; ++i) {
         if (i >= Anser.size())
-            throw std::runtime_error(OutOfRange.toStdString());
+            throw std::runtime_error(drill::IndexOutOfRangeText.toStdString());
         QLineEdit* box = Anser[i];
         box->show();
         box->setEnabled(true);
@@ -227,7 +193,7 @@ void FrmPro15::Gaid_On_Off()
             if (!GuideLines[i].startsWith(QLatin1Char('!')))
                 continue;
             QLabel* l = Aname[i];
-            setTextColour(l, DarkBlue);
+            drill::setTextColour(l, DarkBlue);
             l->setFrameStyle(QFrame::NoFrame);
             QFont f = l->font();
             f.setItalic(false);
@@ -242,7 +208,7 @@ void FrmPro15::Gaid_On_Off()
             if (!GuideLines[i].startsWith(QLatin1Char('!')))
                 continue;
             QLabel* l = Aname[i];
-            setTextColour(l, DarkGreen);
+            drill::setTextColour(l, DarkGreen);
             QFont f = l->font();
             f.setItalic(true);
             l->setFont(f);

@@ -12,7 +12,6 @@
 namespace reaction {
 namespace {
 
-const QString TypeMismatch = QStringLiteral("型が一致しません。");
 
 double R(double v)
 {
@@ -42,7 +41,7 @@ double numberOf(const QString& text)
     bool ok = false;
     const double w = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(w))
-        throw std::runtime_error(TypeMismatch.toStdString());
+        throw std::runtime_error(drill::TypeMismatchText.toStdString());
     return w;
 }
 
