@@ -81,6 +81,13 @@ Seams setSeams(Seams s)
     return old;
 }
 
+platform::db::Database& problemDb()
+{
+    if (!ProblemDb)
+        throw std::runtime_error("オブジェクト変数または With ブロック変数が設定されていません。");
+    return *ProblemDb;
+}
+
 void resetSeams()
 {
     seams() = Seams{};

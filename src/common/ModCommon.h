@@ -39,6 +39,10 @@ inline QString RankingTableName;
 inline std::int16_t DrawCount = 0;
 inline std::array<std::int16_t, 101> DrawnNumbers{};   // slots 1 to 100 are used
 
+// The open problem database; a run-time error ("オブジェクト変数または With ブロック
+// 変数が設定されていません。") when it was never opened.
+platform::db::Database& problemDb();
+
 // Shows the menu screen again; set by the shell, called by a drill screen that closes.
 inline std::function<void()> ShowMenu;
 

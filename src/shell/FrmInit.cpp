@@ -83,9 +83,7 @@ void FrmInit::Form_Load()
     setFixedSize(size());
     centreOnScreen(this);
     try {
-        if (!ModCommon::ProblemDb)
-            throw std::runtime_error("オブジェクト変数または With ブロック変数が設定されていません。");
-        auto rs = ModCommon::ProblemDb->openRecordset(QStringLiteral("ValTeble"), db::RecordsetType::Table);
+        auto rs = ModCommon::problemDb().openRecordset(QStringLiteral("ValTeble"), db::RecordsetType::Table);
         rs->moveFirst();
         const std::int16_t pathflag = fieldToInt16(rs->field(QStringLiteral("pathflag")));
         const QString pathname = fieldToText(rs->field(QStringLiteral("pathname")));
@@ -120,9 +118,7 @@ void FrmInit::Cmd1_Click()
         }
         folder = applyFolderRule(folder);
 
-        if (!ModCommon::ProblemDb)
-            throw std::runtime_error("オブジェクト変数または With ブロック変数が設定されていません。");
-        auto rs = ModCommon::ProblemDb->openRecordset(QStringLiteral("ValTeble"), db::RecordsetType::Table);
+        auto rs = ModCommon::problemDb().openRecordset(QStringLiteral("ValTeble"), db::RecordsetType::Table);
         rs->moveFirst();
         rs->edit();
         rs->setField(QStringLiteral("pathflag"), QVariant::fromValue<qint16>(flag));

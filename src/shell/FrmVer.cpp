@@ -96,9 +96,7 @@ FrmVer::FrmVer(QWidget* parent)
 void FrmVer::Form_Load()
 {
     try {
-        if (!ModCommon::ProblemDb)
-            throw std::runtime_error("オブジェクト変数または With ブロック変数が設定されていません。");
-        auto rs = ModCommon::ProblemDb->openRecordset(QStringLiteral("ValTeble"), db::RecordsetType::Table);
+        auto rs = ModCommon::problemDb().openRecordset(QStringLiteral("ValTeble"), db::RecordsetType::Table);
         rs->moveFirst();
         ValName->setText(fieldToText(rs->field(QStringLiteral("ValName"))));
         const QVariant sub = rs->field(QStringLiteral("ValSname"));

@@ -138,7 +138,6 @@ QString valueText(const QVariant& value)
 
 namespace {
 
-const QString NoDatabaseText = QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。");
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption)
 {
@@ -476,10 +475,8 @@ void DrillUnitForm::make_prob()
         // 4. Input prompt.
         setPrompt(InputPrompt);
         // 5 to 9. Draw the question.
-        if (!ModCommon::ProblemDb)
-            throw std::runtime_error(NoDatabaseText.toStdString());
         platform::db::RecordsetPtr all =
-            ModCommon::ProblemDb->openRecordset(setup_.questionTable, platform::db::RecordsetType::Dynaset);
+            ModCommon::problemDb().openRecordset(setup_.questionTable, platform::db::RecordsetType::Dynaset);
         all->moveLast();
         const std::int16_t n = ModCommon::PickUniqueRandom(static_cast<std::int16_t>(all->recordCount()), setup_.cycle);
         all->setFilter(QStringLiteral("[問題No] = ") + QString::number(n));
