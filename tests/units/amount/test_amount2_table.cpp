@@ -2,13 +2,19 @@
 // source: a picture cell of the store that holds a picture, one to eleven boxes,
 // an answer for each box in use and none for the others, answers that fit the
 // five-character box and are marked right when typed as shown, and lines that fit
-// their row.
+// their row; and every formula weight asked for is the sum of the atomic-weight
+// table over the formula the line names.
 
 #include "units/frame/DrillUnitForm.h"
 
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QtTest>
+
+#include <cmath>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -37,6 +43,79 @@ QVariant columnValue(sqlite3_stmt* st, int column)
     }
 }
 
+// The sum of the atomic weights over a formula such as "H2SO4", "Ca(OH)2",
+// "(NH4)2SO4" or the hydrate "CuSO4・5H2O"; empty where it does not parse or names
+// an element the table lacks.
+class FormulaWeight {
+public:
+    explicit FormulaWeight(const QMap<QString, double>& weights) : w_(weights) {}
+
+    std::optional<double> operator()(const QString& formula)
+    {
+        double total = 0;
+        for (const QString& part : formula.split(QChar(0x30FB))) {
+            s_ = part;
+            i_ = 0;
+            const int count = number();
+            const std::optional<double> sum = sequence();
+            if (!sum || i_ != s_.size() || *sum == 0)
+                return std::nullopt;
+            total += count * *sum;
+        }
+        return total;
+    }
+
+private:
+    int number()
+    {
+        int n = 0;
+        const int start = i_;
+        while (i_ < s_.size() && s_.at(i_) >= QLatin1Char('0') && s_.at(i_) <= QLatin1Char('9'))
+            n = n * 10 + (s_.at(i_++).unicode() - '0');
+        return i_ == start ? 1 : n;
+    }
+
+    std::optional<double> sequence()
+    {
+        double sum = 0;
+        while (i_ < s_.size() && s_.at(i_) != QLatin1Char(')')) {
+            double group = 0;
+            if (s_.at(i_) == QLatin1Char('(')) {
+                ++i_;
+                const std::optional<double> inner = sequence();
+                if (!inner || i_ >= s_.size())
+                    return std::nullopt;
+                ++i_;
+                group = *inner;
+            } else if (s_.at(i_) >= QLatin1Char('A') && s_.at(i_) <= QLatin1Char('Z')) {
+                QString symbol = s_.at(i_++);
+                if (i_ < s_.size() && s_.at(i_) >= QLatin1Char('a') && s_.at(i_) <= QLatin1Char('z'))
+                    symbol += s_.at(i_++);
+                if (!w_.contains(symbol))
+                    return std::nullopt;
+                group = w_.value(symbol);
+            } else {
+                return std::nullopt;
+            }
+            sum += group * number();
+        }
+        return sum;
+    }
+
+    QMap<QString, double> w_;
+    QString s_;
+    int i_ = 0;
+};
+
+// A box number written in full-width or half-width digits.
+int boxNumber(const QString& digits)
+{
+    int n = 0;
+    for (const QChar c : digits)
+        n = n * 10 + (c.unicode() >= 0xFF10 ? c.unicode() - 0xFF10 : c.unicode() - '0');
+    return n;
+}
+
 }  // namespace
 
 class TestAmount2Table : public QObject {
@@ -63,6 +142,19 @@ void TestAmount2Table::rowsKeepTheRules()
         sql += QStringLiteral(", \"Ans%1\"").arg(i);
     sql += QStringLiteral(" FROM \"物質量の計算Ⅱ\" ORDER BY \"問題No\"");
     sqlite3_stmt* st = nullptr;
+    QMap<QString, double> atomicWeights;
+    QCOMPARE(sqlite3_prepare_v2(db, "SELECT \"元素記号\", \"原子量\" FROM \"T_原子量\"", -1, &st, nullptr), SQLITE_OK);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        atomicWeights.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                             sqlite3_column_double(st, 1));
+    sqlite3_finalize(st);
+    FormulaWeight formulaWeight(atomicWeights);
+    // A line that asks for the formula weight of a named formula: the name, a
+    // full-width blank, the formula, a leader and the box number with no unit.
+    const QRegularExpression weightLine(
+        QStringLiteral("^\\(\\d+\\) [^　]+　([A-Za-z0-9()\\x{30FB}]+) …+ ［([０-９0-9]+)］$"));
+    int weightsChecked = 0;
+
     QCOMPARE(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK);
 
     int rows = 0;
@@ -84,6 +176,17 @@ void TestAmount2Table::rowsKeepTheRules()
             const QVariant text = columnValue(st, 3 + i);
             if (text.isValid() && halfWidths(text.toString()) > 56)
                 failures << at + QStringLiteral(": line %1 is wider than 28 full-width characters").arg(i);
+            const QRegularExpressionMatch m = weightLine.match(text.toString());
+            if (!text.isValid() || !m.hasMatch())
+                continue;
+            ++weightsChecked;
+            const int box = boxNumber(m.captured(2)) - 1;
+            const std::optional<double> weight = formulaWeight(m.captured(1));
+            const QVariant ans = box >= 0 && box < boxes ? columnValue(st, 19 + box) : QVariant();
+            if (!weight || !ans.isValid() || std::fabs(ans.toDouble() - *weight) > 1e-9)
+                failures << at + QStringLiteral(": the formula weight of %1 is %2, stored %3")
+                                     .arg(m.captured(1), weight ? QString::number(*weight) : QStringLiteral("?"),
+                                          ans.toString());
         }
         for (int i = 0; i < 11; ++i) {
             const QVariant ans = columnValue(st, 19 + i);
@@ -111,6 +214,7 @@ void TestAmount2Table::rowsKeepTheRules()
     sqlite3_finalize(st);
     sqlite3_close(db);
     QVERIFY2(rows >= 25, "the unit draws 25 questions a cycle");
+    QVERIFY2(weightsChecked >= 20, "the formula-weight lines are recognised");
     QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 10).join(QLatin1Char('\n'))));
 }
 
