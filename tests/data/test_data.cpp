@@ -2,6 +2,8 @@
 // formula weights of unit 11 against the atomic-weight table, the score-file
 // template's tables, kinds, record and indexes, and the generator itself.
 
+#include "ChemFormula.h"
+
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -93,64 +95,10 @@ class FormulaWeight {
 public:
     explicit FormulaWeight(const QMap<QString, double>& weights) : w_(weights) {}
 
-    std::optional<double> operator()(const QString& formula)
-    {
-        s_ = formula;
-        double total = 0;
-        const QStringList parts = formula.split(QChar(0x00B7));
-        for (const QString& part : parts) {
-            s_ = part;
-            i_ = 0;
-            const int count = number(1);
-            const auto sum = sequence();
-            if (!sum || i_ != s_.size() || *sum == 0)
-                return std::nullopt;
-            total += count * *sum;
-        }
-        return total;
-    }
+    std::optional<double> operator()(const QString& formula) const { return chem::formulaWeight(formula, w_); }
 
 private:
-    int number(int absent)
-    {
-        int n = 0;
-        const int start = i_;
-        while (i_ < s_.size() && s_.at(i_).isDigit() && s_.at(i_).unicode() < 128)
-            n = n * 10 + (s_.at(i_++).unicode() - '0');
-        return i_ == start ? absent : n;
-    }
-
-    // Groups up to the end or a closing bracket.
-    std::optional<double> sequence()
-    {
-        double sum = 0;
-        while (i_ < s_.size() && s_.at(i_) != QLatin1Char(')')) {
-            double group = 0;
-            if (s_.at(i_) == QLatin1Char('(')) {
-                ++i_;
-                const auto inner = sequence();
-                if (!inner || i_ >= s_.size() || s_.at(i_) != QLatin1Char(')'))
-                    return std::nullopt;
-                ++i_;
-                group = *inner;
-            } else if (s_.at(i_).isUpper() && s_.at(i_).unicode() < 128) {
-                QString symbol = s_.at(i_++);
-                if (i_ < s_.size() && s_.at(i_).isLower() && s_.at(i_).unicode() < 128)
-                    symbol += s_.at(i_++);
-                if (!w_.contains(symbol))
-                    return std::nullopt;
-                group = w_.value(symbol);
-            } else {
-                return std::nullopt;
-            }
-            sum += group * number(1);
-        }
-        return sum;
-    }
-
     QMap<QString, double> w_;
-    QString s_;
-    int i_ = 0;
 };
 
 QMap<QString, double> weightTable(const Conn& c)

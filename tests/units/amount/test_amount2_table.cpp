@@ -5,6 +5,8 @@
 // their row; and every formula weight asked for is the sum of the atomic-weight
 // table over the formula the line names.
 
+#include "ChemFormula.h"
+
 #include "units/frame/DrillUnitForm.h"
 
 #include <QFile>
@@ -50,61 +52,10 @@ class FormulaWeight {
 public:
     explicit FormulaWeight(const QMap<QString, double>& weights) : w_(weights) {}
 
-    std::optional<double> operator()(const QString& formula)
-    {
-        double total = 0;
-        for (const QString& part : formula.split(QChar(0x30FB))) {
-            s_ = part;
-            i_ = 0;
-            const int count = number();
-            const std::optional<double> sum = sequence();
-            if (!sum || i_ != s_.size() || *sum == 0)
-                return std::nullopt;
-            total += count * *sum;
-        }
-        return total;
-    }
+    std::optional<double> operator()(const QString& formula) const { return chem::formulaWeight(formula, w_); }
 
 private:
-    int number()
-    {
-        int n = 0;
-        const int start = i_;
-        while (i_ < s_.size() && s_.at(i_) >= QLatin1Char('0') && s_.at(i_) <= QLatin1Char('9'))
-            n = n * 10 + (s_.at(i_++).unicode() - '0');
-        return i_ == start ? 1 : n;
-    }
-
-    std::optional<double> sequence()
-    {
-        double sum = 0;
-        while (i_ < s_.size() && s_.at(i_) != QLatin1Char(')')) {
-            double group = 0;
-            if (s_.at(i_) == QLatin1Char('(')) {
-                ++i_;
-                const std::optional<double> inner = sequence();
-                if (!inner || i_ >= s_.size())
-                    return std::nullopt;
-                ++i_;
-                group = *inner;
-            } else if (s_.at(i_) >= QLatin1Char('A') && s_.at(i_) <= QLatin1Char('Z')) {
-                QString symbol = s_.at(i_++);
-                if (i_ < s_.size() && s_.at(i_) >= QLatin1Char('a') && s_.at(i_) <= QLatin1Char('z'))
-                    symbol += s_.at(i_++);
-                if (!w_.contains(symbol))
-                    return std::nullopt;
-                group = w_.value(symbol);
-            } else {
-                return std::nullopt;
-            }
-            sum += group * number();
-        }
-        return sum;
-    }
-
     QMap<QString, double> w_;
-    QString s_;
-    int i_ = 0;
 };
 
 // A box number written in full-width or half-width digits.

@@ -3,6 +3,8 @@
 // numbers and fit their boxes, the layout code matches the substances, and every
 // element of a formula is one of the atomic-weight table.
 
+#include "ChemFormula.h"
+
 #include <sqlite3.h>
 
 #include <QMap>
@@ -16,61 +18,8 @@ namespace {
 
 const QString problemDbPath = QStringLiteral(MIRUNE_PROGRAM_DIR "/mirune1.pro");
 
-using Atoms = QMap<QString, long long>;
-
-// The atoms of a plain-text formula: element symbols with counts, groups in
-// ( ) or [ ] with a count after the closing bracket. No value when the text is
-// not such a formula.
-std::optional<Atoms> parseFormula(const QString& f)
-{
-    QList<Atoms> stack{Atoms{}};
-    QList<QChar> open;
-    int i = 0;
-    auto readCount = [&]() -> long long {
-        int start = i;
-        while (i < f.size() && f[i] >= QLatin1Char('0') && f[i] <= QLatin1Char('9'))
-            ++i;
-        if (start == i)
-            return 1;
-        if (f[start] == QLatin1Char('0'))
-            return 0;   // a count of 0 or with a leading 0 is no formula
-        return f.mid(start, i - start).toLongLong();
-    };
-    while (i < f.size()) {
-        const QChar c = f[i];
-        if (c == QLatin1Char('(') || c == QLatin1Char('[')) {
-            open.append(c);
-            stack.append(Atoms{});
-            ++i;
-        } else if (c == QLatin1Char(')') || c == QLatin1Char(']')) {
-            const QChar want = c == QLatin1Char(')') ? QLatin1Char('(') : QLatin1Char('[');
-            if (open.isEmpty() || open.last() != want || stack.last().isEmpty())
-                return std::nullopt;
-            open.removeLast();
-            ++i;
-            const long long n = readCount();
-            if (n == 0)
-                return std::nullopt;
-            const Atoms group = stack.takeLast();
-            for (auto it = group.begin(); it != group.end(); ++it)
-                stack.last()[it.key()] += it.value() * n;
-        } else if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
-            QString symbol(c);
-            ++i;
-            if (i < f.size() && f[i] >= QLatin1Char('a') && f[i] <= QLatin1Char('z'))
-                symbol += f[i++];
-            const long long n = readCount();
-            if (n == 0)
-                return std::nullopt;
-            stack.last()[symbol] += n;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!open.isEmpty() || stack.size() != 1 || stack.first().isEmpty())
-        return std::nullopt;
-    return stack.first();
-}
+using chem::Atoms;
+using chem::parseFormula;
 
 struct Term {
     long long coefficient;

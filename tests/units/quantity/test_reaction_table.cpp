@@ -4,6 +4,8 @@
 // conditions (the unit asks each one's volume at 22.4 L/mol), and every expected
 // answer for every extent the draw can give fits its box.
 
+#include "ChemFormula.h"
+
 #include "units/quantity/ReactionQuantities.h"
 #include "units/frame/DrillUnitForm.h"
 
@@ -17,7 +19,7 @@
 
 namespace {
 
-using Counts = QMap<QString, int>;
+using Counts = chem::Atoms;
 
 // Substances that boil (or sublime) below 0 °C at 1 atm, so that 22.4 L/mol holds
 // for them at standard conditions. Water, metals, salts and the like are absent.
@@ -25,40 +27,6 @@ const QStringList GasesAtStandardConditions = {
     "H2", "N2", "O2", "Cl2", "HCl", "NH3", "CO", "CO2", "NO", "SO2", "CH4",
     "C2H6", "C3H8", "C2H4", "C3H6", "C2H2", "CH3Cl", "C2H3Cl",
 };
-
-// The element counts of a formula such as "C2H5OH" or "Ca(OH)2"; false when the
-// formula cannot be read.
-bool parseFormula(const QString& f, int& pos, Counts& out)
-{
-    while (pos < f.size()) {
-        const QChar ch = f[pos];
-        Counts part;
-        if (ch == QLatin1Char('(')) {
-            ++pos;
-            if (!parseFormula(f, pos, part) || pos >= f.size() || f[pos] != QLatin1Char(')'))
-                return false;
-            ++pos;
-        } else if (ch == QLatin1Char(')')) {
-            return true;
-        } else if (ch.isUpper()) {
-            QString symbol(ch);
-            ++pos;
-            while (pos < f.size() && f[pos].isLower())
-                symbol += f[pos++];
-            part[symbol] = 1;
-        } else {
-            return false;
-        }
-        int n = 0;
-        while (pos < f.size() && f[pos].isDigit())
-            n = n * 10 + f[pos++].digitValue();
-        if (n == 0)
-            n = 1;
-        for (auto it = part.cbegin(); it != part.cend(); ++it)
-            out[it.key()] += it.value() * n;
-    }
-    return true;
-}
 
 QString text(sqlite3_stmt* st, int col)
 {
@@ -77,14 +45,12 @@ private Q_SLOTS:
 
 void TestReactionTable::formulaParser()
 {
-    int pos = 0;
-    Counts c;
-    QVERIFY(parseFormula(QStringLiteral("Ca(OH)2"), pos, c));
-    QCOMPARE(c, (Counts{{"Ca", 1}, {"O", 2}, {"H", 2}}));
-    pos = 0;
-    c.clear();
-    QVERIFY(parseFormula(QStringLiteral("C2H5OH"), pos, c));
-    QCOMPARE(c, (Counts{{"C", 2}, {"H", 6}, {"O", 1}}));
+    const auto lime = chem::parseFormula(QStringLiteral("Ca(OH)2"));
+    QVERIFY(lime);
+    QCOMPARE(*lime, (Counts{{"Ca", 1}, {"O", 2}, {"H", 2}}));
+    const auto ethanol = chem::parseFormula(QStringLiteral("C2H5OH"));
+    QVERIFY(ethanol);
+    QCOMPARE(*ethanol, (Counts{{"C", 2}, {"H", 6}, {"O", 1}}));
 }
 
 void TestReactionTable::questions()
@@ -140,12 +106,12 @@ void TestReactionTable::questions()
             }
             const int c = sqlite3_column_int(st, 2 + k);
             const double stored = sqlite3_column_double(st, 6 + k);
-            int pos = 0;
-            Counts atoms;
-            if (!parseFormula(formula, pos, atoms) || pos != formula.size()) {
+            const std::optional<Counts> parsed = chem::parseFormula(formula);
+            if (!parsed) {
                 failures << name + QStringLiteral(": formula %1 unreadable").arg(formula);
                 continue;
             }
+            const Counts& atoms = *parsed;
             if (!GasesAtStandardConditions.contains(formula))
                 failures << name + QStringLiteral(": %1 is no gas at standard conditions").arg(formula);
             double weight = 0;
