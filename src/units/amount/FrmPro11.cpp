@@ -20,9 +20,6 @@ using drill::setTabStop;
 
 namespace {
 
-
-
-
 }  // namespace
 
 FrmPro11::FrmPro11(QWidget* parent) : DrillUnitForm(11, parent)

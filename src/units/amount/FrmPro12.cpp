@@ -17,45 +17,11 @@ using drill::setTabStop;
 
 namespace {
 
-const QString TypeMismatch = QStringLiteral("型が一致しません。");
-const QString IndexOutOfRange = QStringLiteral("インデックスが有効範囲にありません。");
-
 const QStringList Introduction = {
     QStringLiteral("化学式量・物質量についての問題です。解答は語群から記号で選"),
     QStringLiteral("択するか、適する数値を入力しなさい。ただし、アボガドロ数は"),
     QStringLiteral("６×１０の23乗個として計算しなさい。"),
 };
-
-void setTextColour(QWidget* w, QRgb colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, QColor(colour));
-    w->setPalette(p);
-}
-
-QLabel* arrayLabel(QWidget* parent, const QString& name, int index)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setProperty("Index", index);
-    return l;
-}
-
-// A stored value as a 16-bit integer, rounding halves to even; Null, a value that
-// is not a number and a value outside the range raise their errors.
-std::int16_t toInt16(const QVariant& value)
-{
-    if (!value.isValid() || value.isNull())
-        throw std::runtime_error(drill::NullUseText.toStdString());
-    bool ok = false;
-    const double d = value.toDouble(&ok);
-    if (!ok)
-        throw std::runtime_error(TypeMismatch.toStdString());
-    const double r = std::nearbyint(d);
-    if (!(r >= std::numeric_limits<std::int16_t>::min() && r <= std::numeric_limits<std::int16_t>::max()))
-        throw std::runtime_error(drill::OverflowText.toStdString());
-    return static_cast<std::int16_t>(r);
-}
 
 }  // namespace
 
@@ -77,9 +43,9 @@ void FrmPro12::buildScreen()
     PictureClip1 = ui::loadPictureStore(ModCommon::GetAppPath() + QStringLiteral("image/store.svg"));
 
     for (int i = 0; i < LineCount; ++i) {
-        QLabel* l = arrayLabel(fx, QStringLiteral("Aname"), i);
+        QLabel* l = drill::arrayLabel(fx, QStringLiteral("Aname"), i);
         l->setFont(ui::jpFont(QStringLiteral("ＭＳ 明朝"), 12, true, true));
-        setTextColour(l, qRgb(0, 0, 128));
+        drill::setTextColour(l, qRgb(0, 0, 128));
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         ui::placeTw(l, 120, 540 + 300 * i, 7515, 315);
         l->hide();
@@ -91,7 +57,7 @@ void FrmPro12::buildScreen()
         Anser[i]->hide();
         Anser[i]->setEnabled(false);
 
-        QLabel* n = arrayLabel(fx, QStringLiteral("PNo"), i);
+        QLabel* n = drill::arrayLabel(fx, QStringLiteral("PNo"), i);
         n->setText(QString::number(i + 1) + QLatin1Char('.'));
         n->setFont(ui::jpFont(QStringLiteral("ＭＳ Ｐゴシック"), 15, true));
         n->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -135,8 +101,8 @@ void FrmPro12::clearSheet()
 void FrmPro12::readQuestion(platform::db::Recordset& question)
 {
     // 8. Picture cell and number of boxes.
-    PicCell = toInt16(question.field(QStringLiteral("Type1")));
-    BoxCount = toInt16(question.field(QStringLiteral("Type2")));
+    PicCell = drill::valueToInt16(question.field(QStringLiteral("Type1")));
+    BoxCount = drill::valueToInt16(question.field(QStringLiteral("Type2")));
     // 9. The lines; a Null line stays empty and keeps its row.
     for (int i = 0; i < LineCount; ++i) {
         const QVariant text = question.field(QStringLiteral("QText") + QString::number(i));
@@ -156,7 +122,7 @@ void FrmPro12::layoutQuestion()
     // 15. The boxes in use with their numbers.
     for (int i = 0; i < BoxCount; ++i) {
         if (i >= Anser.size())
-            throw std::out_of_range(IndexOutOfRange.toStdString());
+            throw std::out_of_range(drill::IndexOutOfRangeText.toStdString());
         Anser[i]->show();
         Anser[i]->setEnabled(true);
         setTabStop(Anser[i], true);

@@ -18,8 +18,6 @@ using drill::setTabStop;
 
 namespace {
 
-
-
 void setOpaque(QLabel* l, const QColor& colour)
 {
     l->setAutoFillBackground(true);
@@ -27,8 +25,6 @@ void setOpaque(QLabel* l, const QColor& colour)
     p.setColor(QPalette::Window, colour);
     l->setPalette(p);
 }
-
-
 
 QString requiredText(const QVariant& value)
 {

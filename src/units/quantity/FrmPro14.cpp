@@ -18,9 +18,6 @@ using drill::setTabStop;
 
 namespace {
 
-
-
-
 bool isNull(const QVariant& v)
 {
     return !v.isValid() || v.isNull();

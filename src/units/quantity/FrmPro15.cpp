@@ -30,10 +30,6 @@ constexpr int BoxTops[FrmPro15::BoxSlots] = {840, 1260, 1695, 2100, 2520, 2940, 
 constexpr int StoreColumns = 3;
 constexpr int StoreRows = 2;
 
-
-
-// A stored value as a 16-bit integer, rounding as the platform's integer
-
 }  // namespace
 
 FrmPro15::FrmPro15(QWidget* parent) : DrillUnitForm(15, parent)

@@ -12,7 +12,6 @@
 namespace reaction {
 namespace {
 
-
 double R(double v)
 {
     return ModCommon::RoundHalfUp(v, 2);
