@@ -10,9 +10,12 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgramEnd.h"
 
+#include <QApplication>
 #include <QList>
 #include <QQueue>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 
 #include <sqlite3.h>
 
@@ -76,5 +79,16 @@ struct UnitSession {
     UnitSession(const UnitSession&) = delete;
     UnitSession& operator=(const UnitSession&) = delete;
 };
+
+// Shows a unit window and makes it the active window, as the menu leaves it.
+template <class Form>
+Form* showActive(Form* w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    if (!QTest::qWaitForWindowActive(w))
+        qWarning("window not active");
+    return w;
+}
 
 }  // namespace unittest

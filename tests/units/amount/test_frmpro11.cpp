@@ -83,11 +83,7 @@ void TestFrmPro11::cleanup()
 
 FrmPro11* TestFrmPro11::open()
 {
-    w = new FrmPro11;
-    w->show();
-    QApplication::setActiveWindow(w);
-    if (!QTest::qWaitForWindowActive(w))
-        qWarning("window not active");
+    w = unittest::showActive(new FrmPro11);
     return w;
 }
 

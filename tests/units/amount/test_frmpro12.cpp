@@ -115,11 +115,7 @@ void TestFrmPro12::cleanup()
 
 FrmPro12* TestFrmPro12::open()
 {
-    w = new FrmPro12;
-    w->show();
-    QApplication::setActiveWindow(w);
-    if (!QTest::qWaitForWindowActive(w))
-        qWarning("window not active");
+    w = unittest::showActive(new FrmPro12);
     return w;
 }
 

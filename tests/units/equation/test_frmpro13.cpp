@@ -97,11 +97,7 @@ void TestFrmPro13::cleanup()
 
 FrmPro13* TestFrmPro13::open()
 {
-    w = new FrmPro13;
-    w->show();
-    QApplication::setActiveWindow(w);
-    if (!QTest::qWaitForWindowActive(w))
-        qWarning("window not active");
+    w = unittest::showActive(new FrmPro13);
     return w;
 }
 

@@ -94,11 +94,7 @@ void TestFrmPro14::cleanup()
 
 FrmPro14* TestFrmPro14::open()
 {
-    w = new FrmPro14;
-    w->show();
-    QApplication::setActiveWindow(w);
-    if (!QTest::qWaitForWindowActive(w))
-        qWarning("window not active");
+    w = unittest::showActive(new FrmPro14);
     return w;
 }
 

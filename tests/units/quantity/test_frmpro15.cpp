@@ -116,11 +116,7 @@ void TestFrmPro15::cleanup()
 
 FrmPro15* TestFrmPro15::open()
 {
-    w = new FrmPro15;
-    w->show();
-    QApplication::setActiveWindow(w);
-    if (!QTest::qWaitForWindowActive(w))
-        qWarning("window not active");
+    w = unittest::showActive(new FrmPro15);
     return w;
 }
 
