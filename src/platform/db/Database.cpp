@@ -1052,6 +1052,31 @@ bool parseQuery(const QString& sql, jet::Statement* st)
     return true;
 }
 
+// Stores a query in one transaction: its engine text in the layer's query table
+// and, for a SELECT, a view of its translation. Replacing drops the old view.
+void storeQuery(Database::Impl& impl, const QString& name, const QString& sql, bool replace)
+{
+    jet::Statement st;
+    const bool written = parseQuery(sql, &st);
+    WriteScope scope(impl);
+    impl.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + jet::quoteIdent(kQueryTable)
+                  + QStringLiteral(" (name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, sql TEXT NOT NULL DEFAULT '')"),
+              Op::Save);
+    if (replace)
+        impl.exec(QStringLiteral("DROP VIEW IF EXISTS ") + jet::quoteIdent(name), Op::Save);
+    {
+        Stmt s(impl.db, QString::fromLatin1(replace ? "INSERT OR REPLACE INTO " : "INSERT INTO ") + jet::quoteIdent(kQueryTable)
+                            + QStringLiteral(" (name, sql) VALUES (?, ?)"),
+               Op::Save);
+        s.bind(1, name);
+        s.bind(2, written ? sql : QString(QLatin1String("")));
+        s.step(Op::Save);
+    }
+    if (written && st.kind == jet::StatementKind::Select)
+        impl.exec(QStringLiteral("CREATE VIEW ") + jet::quoteIdent(name) + QStringLiteral(" AS ") + jet::toSqlite(st), Op::Save);
+    scope.commit();
+}
+
 }  // namespace
 
 void Database::createQueryDef(const QString& name, const QString& sql)
@@ -1061,21 +1086,7 @@ void Database::createQueryDef(const QString& name, const QString& sql)
         raise(err::InvalidUse, QStringLiteral("クエリ名がありません"));
     if (d->hasQuery(name) || d->hasTable(name))
         raise(err::ObjectExists, name);
-    jet::Statement st;
-    const bool written = parseQuery(sql, &st);
-    WriteScope scope(*d);
-    d->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + jet::quoteIdent(kQueryTable)
-                + QStringLiteral(" (name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, sql TEXT NOT NULL DEFAULT '')"),
-            Op::Save);
-    {
-        Stmt s(d->db, QStringLiteral("INSERT INTO ") + jet::quoteIdent(kQueryTable) + QStringLiteral(" (name, sql) VALUES (?, ?)"), Op::Save);
-        s.bind(1, name);
-        s.bind(2, written ? sql : QString(QLatin1String("")));
-        s.step(Op::Save);
-    }
-    if (written && st.kind == jet::StatementKind::Select)
-        d->exec(QStringLiteral("CREATE VIEW ") + jet::quoteIdent(name) + QStringLiteral(" AS ") + jet::toSqlite(st), Op::Save);
-    scope.commit();
+    storeQuery(*d, name, sql, false);
 }
 
 void Database::setQuerySql(const QString& name, const QString& sql)
@@ -1083,22 +1094,7 @@ void Database::setQuerySql(const QString& name, const QString& sql)
     d->handle();
     if (!d->storedQuery(name, nullptr) && !d->hasView(name))
         raise(err::ObjectNotFound, name);
-    jet::Statement st;
-    const bool written = parseQuery(sql, &st);
-    WriteScope scope(*d);
-    d->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + jet::quoteIdent(kQueryTable)
-                + QStringLiteral(" (name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, sql TEXT NOT NULL DEFAULT '')"),
-            Op::Save);
-    d->exec(QStringLiteral("DROP VIEW IF EXISTS ") + jet::quoteIdent(name), Op::Save);
-    {
-        Stmt s(d->db, QStringLiteral("INSERT OR REPLACE INTO ") + jet::quoteIdent(kQueryTable) + QStringLiteral(" (name, sql) VALUES (?, ?)"), Op::Save);
-        s.bind(1, name);
-        s.bind(2, written ? sql : QString(QLatin1String("")));
-        s.step(Op::Save);
-    }
-    if (written && st.kind == jet::StatementKind::Select)
-        d->exec(QStringLiteral("CREATE VIEW ") + jet::quoteIdent(name) + QStringLiteral(" AS ") + jet::toSqlite(st), Op::Save);
-    scope.commit();
+    storeQuery(*d, name, sql, true);
 }
 
 QString Database::querySql(const QString& name)
