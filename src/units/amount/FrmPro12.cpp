@@ -4,7 +4,7 @@
 
 #include "common/ModCommon.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/PictureClip.h"
+#include "units/frame/QuestionPicture.h"
 #include "platform/ui/Twips.h"
 
 #include <cmath>
@@ -35,12 +35,8 @@ void FrmPro12::buildScreen()
     QWidget* fx = FXImage1;
 
     // The picture lies under the question lines.
-    Image1 = new QLabel(fx);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAlignment(Qt::AlignCenter);
-    ui::placeTw(Image1, 4500, 1215, 3255, 2835);
-    Image1->hide();
-    PictureClip1 = ui::loadPictureStore(ModCommon::GetAppPath() + QStringLiteral("image/store.svg"));
+    Image1 = drill::makeQuestionPictureHolder(fx);
+    PictureClip1 = drill::loadQuestionPictureStore();
 
     for (int i = 0; i < LineCount; ++i) {
         QLabel* l = drill::arrayLabel(fx, QStringLiteral("Aname"), i);
@@ -130,10 +126,7 @@ void FrmPro12::layoutQuestion()
     }
     // 16. The picture.
     if (PicCell != 0) {
-        const QPixmap cell = ui::pictureCell(PictureClip1, StoreRows, StoreCols, PicCell);
-        Image1->setPixmap(cell.isNull() ? cell
-                                        : cell.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        Image1->show();
+        drill::showQuestionPicture(Image1, PictureClip1, PicCell);
     }
 }
 

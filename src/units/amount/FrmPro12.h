@@ -16,8 +16,6 @@ public:
     explicit FrmPro12(QWidget* parent = nullptr);
 
     // The picture store: 2 rows of 3 cells, numbered 0 to 5 row by row.
-    static constexpr int StoreRows = 2;
-    static constexpr int StoreCols = 3;
     static constexpr int LineCount = 16;
 
     // ---- The unit's controls (on FXImage1) ----------------------------------

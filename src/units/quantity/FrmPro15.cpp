@@ -5,7 +5,7 @@
 #include "common/ModCommon.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/PictureClip.h"
+#include "units/frame/QuestionPicture.h"
 #include "platform/ui/PictureSurface.h"
 #include "platform/ui/Twips.h"
 
@@ -26,10 +26,6 @@ constexpr QRgb DarkGreen = qRgb(0, 128, 0);
 // Tops of the answer boxes and their numbers, in twips.
 constexpr int BoxTops[FrmPro15::BoxSlots] = {840, 1260, 1695, 2100, 2520, 2940, 3360, 3780, 4200, 4620, 5040};
 
-// The picture store: one picture of 2 rows of 3 cells of 200 x 200 pixels.
-constexpr int StoreColumns = 3;
-constexpr int StoreRows = 2;
-
 }  // namespace
 
 FrmPro15::FrmPro15(QWidget* parent) : DrillUnitForm(15, parent)
@@ -42,13 +38,8 @@ void FrmPro15::buildScreen()
     QWidget* fx = FXImage1;
 
     // The picture sits under the text lines, which are transparent.
-    Image1 = new QLabel(fx);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAlignment(Qt::AlignCenter);
-    ui::placeTw(Image1, 4500, 1215, 3255, 2835);
-    Image1->hide();
-    // A missing store leaves every picture blank.
-    PictureClip1 = ui::loadPictureStore(ModCommon::GetAppPath() + QStringLiteral("image/store.svg"));
+    Image1 = drill::makeQuestionPictureHolder(fx);
+    PictureClip1 = drill::loadQuestionPictureStore();
 
     for (int i = 0; i < RowCount; ++i) {
         QLabel* l = drill::arrayLabel(fx, QStringLiteral("Aname"), i);
@@ -171,10 +162,7 @@ void FrmPro15::layoutQuestion()
     }
     // 6. The picture.
     if (PicCell != 0) {
-        const QPixmap cell = ui::pictureCell(PictureClip1, StoreRows, StoreColumns, PicCell);
-        Image1->setPixmap(cell.isNull() ? QPixmap()
-                                        : cell.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        Image1->show();
+        drill::showQuestionPicture(Image1, PictureClip1, PicCell);
     }
 }
 
