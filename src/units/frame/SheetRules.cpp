@@ -11,6 +11,9 @@ namespace drill {
 namespace {
 
 // Full-width forms of what a number is written with, as the input methods type them.
+// The minus key of a Japanese input method gives the long-vowel mark "ー" in kana
+// mode, so that mark, like the minus sign U+2212, is a minus wherever a sign may
+// stand; anywhere else it leaves the text no number.
 char32_t halfWidth(char32_t c)
 {
     if (c >= 0xFF10 && c <= 0xFF19)
@@ -20,6 +23,7 @@ char32_t halfWidth(char32_t c)
     case 0xFF0B: return U'+';   // ＋
     case 0xFF0D: return U'-';   // －
     case 0x2212: return U'-';   // −
+    case 0x30FC: return U'-';   // ー
     case 0xFF45: return U'e';   // ｅ
     case 0xFF25: return U'E';   // Ｅ
     case 0x3000: return U' ';   // ideographic space

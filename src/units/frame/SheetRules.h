@@ -44,7 +44,8 @@ enum class Conversion { Ok, TypeMismatch, Overflow, Null };
 
 // A typed text as a single-precision number. Takes an optional sign, digits with
 // at most one decimal point and an optional exponent, in half-width or full-width
-// characters (as Japanese input methods type them), with blanks around it.
+// characters (as Japanese input methods type them), with blanks around it. A sign
+// is "-", "－", "−" or the long-vowel mark "ー" that the minus key gives in kana mode.
 Conversion textToSingle(const QString& text, float& out);
 // A stored value (number, text that reads as a number, or null) as single precision.
 Conversion valueToSingle(const QVariant& value, float& out);

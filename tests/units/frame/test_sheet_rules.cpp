@@ -85,6 +85,13 @@ void TestSheetRules::textToSingle_data()
     QTest::newRow("blanks around") << " 1.2 " << ok << 1.2f;
     QTest::newRow("ideographic spaces around") << QStringLiteral("　１．２　") << ok << 1.2f;
     QTest::newRow("full-width minus") << QStringLiteral("－１．５") << ok << -1.5f;
+    QTest::newRow("hyphen-minus") << "-23" << ok << -23.0f;
+    QTest::newRow("long-vowel mark of the input method's minus key") << QStringLiteral("ー５") << ok << -5.0f;
+    QTest::newRow("long-vowel mark before half-width digits") << QStringLiteral("ー23") << ok << -23.0f;
+    QTest::newRow("minus sign U+2212") << QStringLiteral("−２３") << ok << -23.0f;
+    QTest::newRow("long-vowel mark as exponent sign") << QStringLiteral("２ｅー３") << ok << 2e-3f;
+    QTest::newRow("long-vowel mark after the digits") << QStringLiteral("５ー") << bad << 0.0f;
+    QTest::newRow("two signs") << QStringLiteral("ーー５") << bad << 0.0f;
     QTest::newRow("plus sign") << "+3" << ok << 3.0f;
     QTest::newRow("point first") << ".5" << ok << 0.5f;
     QTest::newRow("point last") << "5." << ok << 5.0f;
@@ -182,6 +189,10 @@ void TestSheetRules::marking_data()
     QTest::newRow("unit 12: 1 point, a red box emptied still counts")
         << 12 << QStringList{"o:5", "o:/r", "o:7", "h", "h", "h", "h", "h", "h", "h", "h"} << QVariantList{5, 3, 8} << "00000000000"
         << -1 << 0 << 0 << 0 << "grrkkkkkkkk" << "10000000000" << 1 << 2 << 1 << CorrectionPrompt << 1 << noErr;
+    QTest::newRow("unit 12: every minus an input method types")
+        << 12 << QStringList{QStringLiteral("o:ー２３"), QStringLiteral("o:−23"), QStringLiteral("o:－２３"), "o:-23", "o:23", "h", "h", "h", "h", "h", "h"}
+        << QVariantList{QStringLiteral("-23"), QStringLiteral("-23"), QStringLiteral("-23"), QStringLiteral("-23"), QStringLiteral("-23")}
+        << "00000000000" << -1 << 0 << 0 << 0 << "ggggrkkkkkk" << "11110000000" << 4 << 1 << 4 << CorrectionPrompt << 4 << noErr;
     QTest::newRow("unit 15: 2 points, focus to CurBox without guide")
         << 15 << QStringList{"o:5", "o:", "h", "h", "h", "h", "h", "h", "h", "h", "h"} << QVariantList{5, 3} << "00000000000" << -1
         << 0 << 0 << 1 << "gkkkkkkkkkk" << "10000000000" << 2 << 1 << 1 << CorrectionPrompt << 1 << noErr;
