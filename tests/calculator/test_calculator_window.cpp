@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include "calculator/KeySequence.h"
+#include "WindowPlace.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -163,10 +164,8 @@ void TestCalculatorWindow::cancelPutsWindowBack()
 {
     Calculator* w = theCalculator();
     const QPoint loadPlace = w->frameGeometry().topLeft();
-    const QRect screen = w->screen()->geometry();
     // Nine tenths of the free width, a quarter of the free height.
-    QVERIFY(loadPlace.x() > screen.left() + screen.width() / 2);
-    QVERIFY(loadPlace.y() < screen.top() + screen.height() / 2);
+    VERIFY_PLACED(w, 0.9, 0.25);
 
     w->move(loadPlace - QPoint(300, 100));
     QCOMPARE(w->frameGeometry().topLeft(), loadPlace - QPoint(300, 100));

@@ -5,6 +5,7 @@
 #include "records/RecordsEnv.h"
 #include "records/RecordCommands.h"
 #include "records/ScoreFile.h"
+#include "WindowPlace.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -157,6 +158,8 @@ void TestRanking::windowShowsTheUnitAndDropsTheTable()
     records::Ranking w;
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("成績ベストランキング表示"));
+    // At a quarter of the free screen width and height.
+    VERIFY_PLACED(&w, 0.25, 0.25);
     QCOMPARE(w.Title1->text(), QStringLiteral("成績ベスト２０（物質量の計算）"));
     QCOMPARE(w.Title2->text(), w.Title1->text());
     QAbstractItemModel* m = w.DBGrid1->model();

@@ -5,6 +5,7 @@
 
 #include "common/ModCommon.h"
 #include "platform/ui/Twips.h"
+#include "WindowPlace.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -39,6 +40,8 @@ void TestFrmHint13::window()
     QCOMPARE(w.Command1->text(), QStringLiteral("閉じる"));
     QCOMPARE(w.Text1->focusPolicy(), Qt::NoFocus);
     QVERIFY(w.windowFlags() & Qt::Tool);   // not in the taskbar
+    // At a quarter of the free screen width and height.
+    VERIFY_PLACED(&w, 0.25, 0.25);
 }
 
 void TestFrmHint13::picture()
@@ -81,6 +84,7 @@ void TestFrmHint13::closeButtonAndReload()
     FrmHint13 again;
     again.show();
     QCOMPARE(again.pos(), first);
+    VERIFY_PLACED(&again, 0.25, 0.25);
 }
 
 QTEST_MAIN(TestFrmHint13)

@@ -7,12 +7,12 @@
 
 #include "platform/db/RecordsetModel.h"
 #include "platform/ui/Twips.h"
+#include "WindowPlace.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QPointer>
-#include <QScreen>
 #include <QtTest>
 
 using platform::ui::MsgAnswer;
@@ -329,10 +329,7 @@ void TestFrmPro14::atomicWeights()
     QCOMPARE(a->DBGrid1->geometry(), platform::ui::rectTw(0, 0, 2235, 5415));
 
     // A sixth of the free screen from the top left.
-    const QRect screen = a->screen()->geometry();
-    const QRect frame = a->frameGeometry();
-    QVERIFY(std::abs(frame.left() - screen.left() - (screen.width() - frame.width()) / 6) <= 8);
-    QVERIFY(std::abs(frame.top() - screen.top() - (screen.height() - frame.height()) / 6) <= 8);
+    VERIFY_PLACED(a, 1.0 / 6.0, 1.0 / 6.0);
 }
 
 void TestFrmPro14::atomicWeightsWithoutDatabase()
