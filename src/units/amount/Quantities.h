@@ -2,7 +2,8 @@
 
 // The quantities of one substance in unit 11: from an amount of substance and a
 // formula weight, the particle count (mantissa and power of ten), the mass and the
-// gas volume at standard conditions, each in the precision of its step.
+// gas volume at standard conditions, each in the precision of its step; the mass is
+// worked out in decimal from the amount and formula weight as they read.
 
 #include <cstdint>
 
