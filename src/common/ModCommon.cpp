@@ -39,6 +39,13 @@ double timeOfDay()
     return now.msecsSinceStartOfDay() / 1000.0;
 }
 
+QDate today()
+{
+    if (seams().today)
+        return seams().today();
+    return QDate::currentDate();
+}
+
 double monotonicSeconds()
 {
     if (seams().monotonicSeconds)
@@ -72,6 +79,8 @@ Seams setSeams(Seams s)
     Seams old = seams();
     if (s.timeOfDay)
         seams().timeOfDay = std::move(s.timeOfDay);
+    if (s.today)
+        seams().today = std::move(s.today);
     if (s.monotonicSeconds)
         seams().monotonicSeconds = std::move(s.monotonicSeconds);
     if (s.rnd)

@@ -5,6 +5,7 @@
 
 #include "platform/db/Database.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -49,6 +50,8 @@ inline std::function<void()> ShowMenu;
 // ---- Seams: the clock and the random generator --------------------------------
 // Time of day in seconds since midnight, with its fraction.
 double timeOfDay();
+// Today's date (the day a save records).
+QDate today();
 // A clock that never jumps (for elapsed times): seconds since an arbitrary start.
 double monotonicSeconds();
 // Reseeds the generator from the time of day.
@@ -58,6 +61,7 @@ float rnd();
 
 struct Seams {
     std::function<double()> timeOfDay;
+    std::function<QDate()> today;
     std::function<double()> monotonicSeconds;
     std::function<float()> rnd;        // replaces the generator; randomize is then a no-op
     std::function<QString()> appPath;  // the program folder (tests point it at a fixture)

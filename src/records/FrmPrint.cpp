@@ -57,7 +57,8 @@ FrmPrint::FrmPrint(QWidget* parent) : QDialog(parent)
     class_ = box("class", 2, 1320, 660, 495, 375);
     Label2 = label("Label2", QStringLiteral("組"), jpFont(mincho, 12, true), 1860, 720, 315, 315);
     Label4 = label("Label4", QStringLiteral("実施日"), jpFont(mincho, 12, true), 180, 1200, 795, 315);
-    pracday = box("pracday", 8, 960, 1140, 1335, 375);
+    // Ten characters: a day of any year in full, 2030/05/14.
+    pracday = box("pracday", 10, 960, 1140, 1335, 375);
     Cmd1 = new QPushButton(QStringLiteral("印刷"), this);
     Cmd1->setObjectName(QStringLiteral("Cmd1"));
     Cmd2 = new QPushButton(QStringLiteral("閉じる"), this);
@@ -160,8 +161,10 @@ void FrmPrint::Cmd1_Click()
     const QString nen = gakunen->text();
     const QString kumi = class_->text();
     const QString pday = pracday->text();
-    Print_DQ2(ModCommon::CurrentProNo, nen, kumi, pday);
-    CRW_print();
+    // After a failed store the query in the file is another print's (or has no
+    // statement): no report is run from it.
+    if (Print_DQ2(ModCommon::CurrentProNo, nen, kumi, pday))
+        CRW_print();
 }
 
 void FrmPrint::Cmd2_Click()
@@ -169,12 +172,14 @@ void FrmPrint::Cmd2_Click()
     close();
 }
 
-void FrmPrint::Print_DQ2(std::int16_t ProNo, const QString& nen, const QString& kumi, const QString& pday)
+bool FrmPrint::Print_DQ2(std::int16_t ProNo, const QString& nen, const QString& kumi, const QString& pday)
 {
     try {
         storePrintQuery(scoreDb(), ProNo, nen, kumi, pday);
+        return true;
     } catch (const std::exception& e) {
         errorBox(QString::fromUtf8(e.what()));
+        return false;
     }
 }
 

@@ -38,7 +38,8 @@ public:
     void class_KeyPress(int keyAscii);
     void pracday_KeyPress(int keyAscii);
 
-    void Print_DQ2(std::int16_t ProNo, const QString& nen, const QString& kumi, const QString& pday);
+    // Stores the print query; false when it failed (the error's text was shown).
+    bool Print_DQ2(std::int16_t ProNo, const QString& nen, const QString& kumi, const QString& pday);
     void CRW_print();
 
     // True when the print engine answered that it is not available: the program

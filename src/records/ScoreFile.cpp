@@ -159,7 +159,7 @@ void SaveScore(QWidget* form, std::int16_t proNo, const QString& unitTitle)
                 scores->setField(QStringLiteral("得点"), scor->text());
                 // The day goes in as its "yy/m/d" text; from 2030 on, when the
                 // two-digit year would read as another century, as the day itself.
-                const QDate today = QDate::currentDate();
+                const QDate today = ModCommon::today();
                 const QString dayText = saveDateText(today);
                 if (dayCondition(dayText).day == today)
                     scores->setField(QStringLiteral("日付"), dayText);
@@ -366,9 +366,12 @@ void CompactScoreFile()
         backupMade = true;
         {
             auto copy = Database::open(scratch);
-            if (!copy->integrityCheck() || !copy->hasTable(QStringLiteral("T_成績記録"))
-                || !copy->hasTable(QStringLiteral("T_ﾌﾟﾚｲﾔｰ登録")))
+            if (!copy->integrityCheck())
                 platform::db::raise(err::Corrupt, scratch);
+            // The copy holds what the score file holds: a missing table is the
+            // score file's fault.
+            if (!copy->hasTable(QStringLiteral("T_成績記録")) || !copy->hasTable(QStringLiteral("T_ﾌﾟﾚｲﾔｰ登録")))
+                platform::db::raise(err::Corrupt, ScoreDbPath);
             copy->close();
         }
         db.compactInPlace();

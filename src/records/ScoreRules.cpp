@@ -111,7 +111,9 @@ DayCondition dayCondition(const QString& typed)
 
 QString dateLiteral(const QDate& day)
 {
-    return QStringLiteral("#%1/%2/%3#").arg(day.year()).arg(day.month()).arg(day.day());
+    // Always four digits of year: the engine reads a shorter year (#1/1/1#) as
+    // no date at all, so a day of the years 1 to 999 goes in as 0001 to 0999.
+    return QStringLiteral("#%1/%2/%3#").arg(day.year(), 4, 10, QLatin1Char('0')).arg(day.month()).arg(day.day());
 }
 
 namespace {

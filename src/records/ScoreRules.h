@@ -73,7 +73,7 @@ NumberCondition numberCondition(const QString& typed);
 // A day: a year of two or four digits, month and day of one or two digits, joined
 // by "/"; a two-digit year read by the database's rule.
 DayCondition dayCondition(const QString& typed);
-// The engine's date literal: #yyyy/m/d#.
+// The engine's date literal: #yyyy/m/d#, the year in four digits (#0999/1/1#).
 QString dateLiteral(const QDate& day);
 
 // The statement of Q_成績の印刷. Holds only numbers and dates read from the typed

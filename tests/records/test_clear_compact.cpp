@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 using platform::ui::MsgStyle;
 
 namespace {
@@ -50,6 +52,8 @@ private Q_SLOTS:
     void compactKeepsEverything();
     void compactAnsweredNo();
     void compactFailureLeavesScoresWhole();
+    void compactInPlaceRefusedLeavesEverything();
+    void compactNamesTheBrokenScoreFile();
     void compactWithoutScoreFile();
     void compactReopensAnUnopenedFile();
 };
@@ -221,6 +225,68 @@ void TestClearCompact::compactFailureLeavesScoresWhole()
     QCOMPARE(fixture::digest(env.scorePath, QStringLiteral("T_成績記録")), scores);
     QVERIFY(ModCommon::ScoreDb && ModCommon::ScoreDb->isOpen());
     QVERIFY(ModCommon::ScoreDb->integrityCheck());
+}
+
+void TestClearCompact::compactInPlaceRefusedLeavesEverything()
+{
+    // Another computer reads the file: the backup copy is made, the in-place step
+    // is refused. Every score and the player stay, the database stays open, and
+    // the backup, of a file that is whole, goes only once that is known.
+    RecordsEnv env;
+    fixture::insertRandomScores(env.scorePath, 500);
+    const QString scratch = env.folder + QStringLiteral("s_bak.mdb");
+    const QString scores = fixture::digest(env.scorePath, QStringLiteral("T_成績記録"));
+    const QString player = fixture::digest(env.scorePath, QStringLiteral("T_ﾌﾟﾚｲﾔｰ登録"));
+    ModCommon::ScoreDb->setBusyTimeout(20);
+    sqlite3* reader = nullptr;
+    sqlite3_open(env.scorePath.toUtf8().constData(), &reader);
+    QCOMPARE(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM \"T_成績記録\";", nullptr, nullptr, nullptr), SQLITE_OK);
+    bool backupAtError = false;
+    platform::ui::setPrompter([&](const platform::ui::MessageRequest& r) {
+        env.boxes.append({r.text, r.style, r.title});
+        if (r.style == MsgStyle::OkPlain)
+            backupAtError = QFile::exists(scratch);
+        return r.style == MsgStyle::YesNoQuestion ? platform::ui::MsgAnswer::Yes : platform::ui::MsgAnswer::Ok;
+    });
+    ModCommon::CompactScoreFile();
+    sqlite3_exec(reader, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    QCOMPARE(env.boxes.size(), 2);
+    QCOMPARE(env.boxes[1].style, MsgStyle::OkPlain);
+    QCOMPARE(env.boxes[1].title, platform::ui::ProgramTitle);
+    QVERIFY(!env.boxes[1].text.contains(QStringLiteral("s_bak.mdb")));
+    QVERIFY(!backupAtError);
+    QVERIFY(!QFile::exists(scratch));
+    QCOMPARE(fixture::digest(env.scorePath, QStringLiteral("T_成績記録")), scores);
+    QCOMPARE(fixture::digest(env.scorePath, QStringLiteral("T_ﾌﾟﾚｲﾔｰ登録")), player);
+    QVERIFY(fixture::integrityOk(env.scorePath));
+    QVERIFY(ModCommon::ScoreDb && ModCommon::ScoreDb->isOpen());
+    // The file compacts once the reader is gone.
+    env.boxes.clear();
+    ModCommon::CompactScoreFile();
+    QCOMPARE(env.texts().last(), QStringLiteral("最適化が完了しました。"));
+    QVERIFY(!QFile::exists(scratch));
+    QCOMPARE(fixture::digest(env.scorePath, QStringLiteral("T_成績記録")), scores);
+}
+
+void TestClearCompact::compactNamesTheBrokenScoreFile()
+{
+    // A score file without its player table: the message names that file, not
+    // the scratch copy, and the file is left as it was.
+    RecordsEnv env;
+    fillUnits(env);
+    sqlite3* other = nullptr;
+    sqlite3_open(env.scorePath.toUtf8().constData(), &other);
+    QCOMPARE(sqlite3_exec(other, "DROP TABLE \"T_ﾌﾟﾚｲﾔｰ登録\"", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    const QString scores = fixture::digest(env.scorePath, QStringLiteral("T_成績記録"));
+    ModCommon::CompactScoreFile();
+    QCOMPARE(env.boxes.size(), 2);
+    QCOMPARE(env.boxes[1].style, MsgStyle::OkPlain);
+    QVERIFY2(env.boxes[1].text.contains(env.scorePath), qPrintable(env.boxes[1].text));
+    QVERIFY(!env.boxes[1].text.contains(QStringLiteral("s_bak.mdb")));
+    QVERIFY(!QFile::exists(env.folder + QStringLiteral("s_bak.mdb")));
+    QCOMPARE(fixture::digest(env.scorePath, QStringLiteral("T_成績記録")), scores);
 }
 
 void TestClearCompact::compactWithoutScoreFile()

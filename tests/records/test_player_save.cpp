@@ -37,6 +37,7 @@ private Q_SLOTS:
     void okRefusesBadEntries_data();
     void okRefusesBadEntries();
     void cancelKeepsWhatWasTyped();
+    void saveAppendsOneRecord_data();
     void saveAppendsOneRecord();
     void saveAcrossMidnight();
     void saveUsesTheStoredPlayerAndRepeats();
@@ -169,21 +170,38 @@ void TestPlayerSave::cancelKeepsWhatWasTyped()
     QVERIFY(!ModCommon::IsFormLoaded(QStringLiteral("F_Player")));
 }
 
+void TestPlayerSave::saveAppendsOneRecord_data()
+{
+    QTest::addColumn<double>("saveTime");   // the unit opened at 36000
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("stored");    // 日付 and 時間 as the file holds them
+    QTest::newRow("90.4 s: 2 min") << 36090.4 << QDate(1997, 5, 14) << QStringLiteral("1997-05-14|2分");
+    QTest::newRow("30.6 s is 31 whole seconds: 1 min") << 36030.6 << QDate(1997, 5, 14) << QStringLiteral("1997-05-14|1分");
+    QTest::newRow("30.5 s is 30 whole seconds (even): 0 min") << 36030.5 << QDate(1997, 5, 14)
+                                                              << QStringLiteral("1997-05-14|0分");
+    QTest::newRow("last day read as 20xx") << 36000.0 << QDate(2029, 12, 31) << QStringLiteral("2029-12-31|0分");
+    QTest::newRow("from 2030 the day itself") << 36000.0 << QDate(2030, 5, 14) << QStringLiteral("2030-05-14|0分");
+}
+
 void TestPlayerSave::saveAppendsOneRecord()
 {
+    QFETCH(double, saveTime);
+    QFETCH(QDate, day);
+    QFETCH(QString, stored);
     RecordsEnv env;
     ModCommon::UnitStartTime = 36000;
     ModCommon::Seams s;
-    s.timeOfDay = [] { return 36090.4; };
+    s.timeOfDay = [saveTime] { return saveTime; };
+    s.today = [day] { return day; };
     ModCommon::setSeams(s);
     UnitForm unit(QStringLiteral("35"));
     ModCommon::SaveScore(&unit.form, 11, QStringLiteral("物質量の計算"));
     QCOMPARE(env.texts(), QStringList{QStringLiteral("成績の保存が完了しました。")});
     QCOMPARE(env.boxes[0].style, MsgStyle::OkInformation);
     QCOMPARE(env.boxes[0].title, QStringLiteral("確認メッセージ"));
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QStringList parts = stored.split(QLatin1Char('|'));
     QCOMPARE(fixture::column(env.scorePath, ScoreRow),
-             QStringList{QStringLiteral("11|1|1|1|ゲスト|35|%1|2分|物質量の計算|null").arg(today)});
+             QStringList{QStringLiteral("11|1|1|1|ゲスト|35|%1|%2|物質量の計算|null").arg(parts[0], parts[1])});
 }
 
 void TestPlayerSave::saveAcrossMidnight()

@@ -9,6 +9,7 @@
 #include "records/RecordCommands.h"
 #include "records/ScoreFile.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 namespace pe = platform::report;
 
@@ -38,7 +41,8 @@ void fillPrintFixture(const RecordsEnv& env)
     fixture::insertScores(env.scorePath, {row(11, 3, 1, 5, d14, "佐藤"), row(11, 3, 1, 2, d14, "加藤"),
                                           row(11, 3, 2, 1, d14, "伊藤"), row(11, 2, 1, 1, d14, "田中"),
                                           row(11, 3, 1, 1, d15, "中村"), row(11, 1, 1, 1, QDate(), "日付なし"),
-                                          row(12, 3, 1, 1, d14, "他単元"), row(11, 3, 1, 2, d14, "加藤")});
+                                          row(12, 3, 1, 1, d14, "他単元"), row(11, 3, 1, 2, d14, "加藤"),
+                                          row(11, 1, 2, 3, QDate(999, 1, 1), "昔")});
 }
 
 QStringList printed(const RecordsEnv& env)
@@ -176,6 +180,10 @@ private Q_SLOTS:
     void printQueryConditions_data();
     void printQueryConditions();
     void printQueryIsReplaced();
+    void dayTypedAsSaved_data();
+    void dayTypedAsSaved();
+    void failedStoreRunsNoReport_data();
+    void failedStoreRunsNoReport();
     void printRunsTheReport();
     void engineLifetimeAndTwoRuns();
     void failingSteps_data();
@@ -198,7 +206,7 @@ void TestPrint::dialogControlsAndEnterCycle()
         QVERIFY2(d.findChild<QWidget*>(QString::fromLatin1(name)), name);
     QCOMPARE(d.gakunen->maxLength(), 2);
     QCOMPARE(d.class_->maxLength(), 2);
-    QCOMPARE(d.pracday->maxLength(), 8);
+    QCOMPARE(d.pracday->maxLength(), 10);
     QTRY_VERIFY(d.gakunen->hasFocus());
     d.gakunen->setText(QStringLiteral("3"));
     QTest::keyClick(d.gakunen, Qt::Key_Return);
@@ -218,7 +226,7 @@ void TestPrint::printQueryConditions_data()
     QTest::addColumn<QString>("pday");
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("all empty") << QString() << QString() << QString()
-                               << QStringList{"2-1-1 田中", "3-1-1 中村", "3-1-2 加藤", "3-1-2 加藤", "3-1-5 佐藤", "3-2-1 伊藤"};
+                               << QStringList{"1-2-3 昔", "2-1-1 田中", "3-1-1 中村", "3-1-2 加藤", "3-1-2 加藤", "3-1-5 佐藤", "3-2-1 伊藤"};
     QTest::newRow("grade 2") << QStringLiteral("2") << QString() << QString() << QStringList{"2-1-1 田中"};
     QTest::newRow("grade 3 class 1 day 97/5/14") << QStringLiteral("3") << QStringLiteral("1") << QStringLiteral("97/5/14")
                                                  << QStringList{"3-1-2 加藤", "3-1-2 加藤", "3-1-5 佐藤"};
@@ -226,6 +234,9 @@ void TestPrint::printQueryConditions_data()
     QTest::newRow("grade A") << QStringLiteral("A") << QString() << QString() << QStringList{};
     QTest::newRow("class with a line break") << QString() << QStringLiteral("1\n") << QString() << QStringList{};
     QTest::newRow("day 97/13/40") << QString() << QString() << QStringLiteral("97/13/40") << QStringList{};
+    QTest::newRow("day 0999/1/1: that day") << QString() << QString() << QStringLiteral("0999/1/1")
+                                            << QStringList{"1-2-3 昔"};
+    QTest::newRow("day 0001/1/1: no record") << QString() << QString() << QStringLiteral("0001/1/1") << QStringList{};
 }
 
 void TestPrint::printQueryConditions()
@@ -237,8 +248,9 @@ void TestPrint::printQueryConditions()
     RecordsEnv env;
     fillPrintFixture(env);
     records::FrmPrint d;
-    d.Print_DQ2(11, nen, kumi, pday);
+    QVERIFY(d.Print_DQ2(11, nen, kumi, pday));
     QVERIFY(env.boxes.isEmpty());
+    QVERIFY(!ModCommon::ScoreDb->querySql(records::PrintQueryName).isEmpty());
     QStringList got = printed(env);
     // Records equal in grade, class and number come in the engine's order.
     QCOMPARE(got, rows);
@@ -255,6 +267,92 @@ void TestPrint::printQueryIsReplaced()
     QCOMPARE(fixture::queryNames(env.scorePath).count(records::PrintQueryName), 1);
     QCOMPARE(printed(env), QStringList{"3-1-1 他単元"});
     QVERIFY(env.boxes.isEmpty());
+}
+
+void TestPrint::dayTypedAsSaved_data()
+{
+    QTest::addColumn<QDate>("saved");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("listed");
+    QTest::newRow("2030/05/14") << QDate(2030, 5, 14) << QStringLiteral("2030/05/14") << 1;
+    QTest::newRow("2030/5/14") << QDate(2030, 5, 14) << QStringLiteral("2030/5/14") << 1;
+    QTest::newRow("30/5/14 is 1930") << QDate(2030, 5, 14) << QStringLiteral("30/5/14") << 0;
+    QTest::newRow("29/12/31 is 2029") << QDate(2029, 12, 31) << QStringLiteral("29/12/31") << 1;
+    QTest::newRow("97/5/14") << QDate(1997, 5, 14) << QStringLiteral("97/5/14") << 1;
+    QTest::newRow("another day") << QDate(2030, 5, 14) << QStringLiteral("2030/05/15") << 0;
+}
+
+void TestPrint::dayTypedAsSaved()
+{
+    // A score saved on a day is printed by that day typed into the dialog.
+    QFETCH(QDate, saved);
+    QFETCH(QString, typed);
+    QFETCH(int, listed);
+    RecordsEnv env;
+    ModCommon::Seams seams;
+    seams.today = [saved] { return saved; };
+    ModCommon::setSeams(seams);
+    QWidget form;
+    auto* scor = new QLabel(QStringLiteral("42"), &form);
+    scor->setObjectName(QStringLiteral("Scor"));
+    ModCommon::SaveScore(&form, 11, QStringLiteral("物質量の計算"));
+    fixture::Score other;
+    other.day = saved.addDays(-1);
+    fixture::insertScores(env.scorePath, {other});
+    env.boxes.clear();
+    PreviewCatcher catcher;
+    records::FrmPrint d;
+    d.show();
+    QTest::keyClicks(d.pracday, typed);
+    QCOMPARE(d.pracday->text(), typed);
+    QTest::mouseClick(d.Cmd1, Qt::LeftButton);
+    QVERIFY2(env.boxes.isEmpty(), qPrintable(env.texts().join(QLatin1Char('|'))));
+    QCOMPARE(catcher.documents.size(), 1);
+    QCOMPARE(catcher.documents[0].recordCount(), listed);
+    if (listed)
+        QVERIFY(catcher.documents[0].plainText().contains(saved.toString(QStringLiteral("yyyy/M/d"))));
+}
+
+void TestPrint::failedStoreRunsNoReport_data()
+{
+    QTest::addColumn<bool>("locked");   // else: no score database
+    QTest::newRow("file locked by another computer") << true;
+    QTest::newRow("no score database") << false;
+}
+
+void TestPrint::failedStoreRunsNoReport()
+{
+    // A print of another grade stored the query first; the failed store of this
+    // print shows its error and no list (not the earlier one).
+    QFETCH(bool, locked);
+    RecordsEnv env;
+    fillPrintFixture(env);
+    PreviewCatcher catcher;
+    records::FrmPrint d;
+    d.gakunen->setText(QStringLiteral("2"));
+    d.Cmd1_Click();
+    QCOMPARE(catcher.documents.size(), 1);
+    pe::clearEngineCallLog();
+    sqlite3* other = nullptr;
+    if (locked) {
+        ModCommon::ScoreDb->setBusyTimeout(20);
+        sqlite3_open(env.scorePath.toUtf8().constData(), &other);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    } else {
+        ModCommon::ScoreDb->close();
+        ModCommon::ScoreDb.reset();
+    }
+    d.gakunen->setText(QStringLiteral("3"));
+    QTest::mouseClick(d.Cmd1, Qt::LeftButton);
+    if (other) {
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    QCOMPARE(env.boxes.size(), 1);
+    QCOMPARE(env.boxes[0].style, platform::ui::MsgStyle::OkPlain);
+    QVERIFY(!env.boxes[0].text.isEmpty());
+    QCOMPARE(catcher.documents.size(), 1);
+    QVERIFY(!pe::engineCallLog().contains(QStringLiteral("PEOpenPrintJob")));
 }
 
 void TestPrint::printRunsTheReport()
@@ -431,7 +529,10 @@ void TestPrint::reportRendersToPdf()
     PreviewCatcher catcher;
     records::FrmPrint d;
     d.gakunen->setText(QStringLiteral("2"));
+    // The day is read before and after the run: a run across midnight prints one of them.
+    const QDate before = QDate::currentDate();
     d.Cmd1_Click();
+    const QDate after = QDate::currentDate();
     QCOMPARE(catcher.documents.size(), 1);
     const pe::ReportDocument& doc = catcher.documents[0];
     const auto pages = doc.layout();
@@ -439,7 +540,8 @@ void TestPrint::reportRendersToPdf()
     const QStringList first = pages[0].texts();
     QVERIFY(first.contains(QStringLiteral("成績一覧表")));
     QVERIFY(first.contains(QStringLiteral("単元：物質量の計算")));
-    QVERIFY(first.contains(QStringLiteral("印刷日：") + QDate::currentDate().toString(QStringLiteral("yyyy/M/d"))));
+    QVERIFY(first.contains(QStringLiteral("印刷日：") + before.toString(QStringLiteral("yyyy/M/d")))
+            || first.contains(QStringLiteral("印刷日：") + after.toString(QStringLiteral("yyyy/M/d"))));
     QVERIFY(first.contains(QStringLiteral("学習時間")));
     QVERIFY(first.contains(QStringLiteral("- 1 / %1 -").arg(pages.size())));
     QVERIFY(first.contains(QStringLiteral("1997/5/14")));

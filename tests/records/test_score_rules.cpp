@@ -62,6 +62,8 @@ void TestScoreRules::wholeSeconds_data()
     QTest::newRow("10.5 to even") << 10.5 << 10;
     QTest::newRow("11.5 to even") << 11.5 << 12;
     QTest::newRow("10.6") << 10.6 << 11;
+    QTest::newRow("36030.5 to even") << 36030.5 << 36030;
+    QTest::newRow("36030.6") << 36030.6 << 36031;
 }
 
 void TestScoreRules::wholeSeconds()
@@ -160,6 +162,9 @@ void TestScoreRules::conditions_data()
     QTest::newRow("97/13/40") << QStringLiteral("97/13/40") << no << 0LL << no << QDate();
     QTest::newRow("97/2/30") << QStringLiteral("97/2/30") << no << 0LL << no << QDate();
     QTest::newRow("97-5-14") << QStringLiteral("97-5-14") << no << 0LL << no << QDate();
+    QTest::newRow("2030/05/14") << QStringLiteral("2030/05/14") << no << 0LL << eq << QDate(2030, 5, 14);
+    QTest::newRow("0999/1/1") << QStringLiteral("0999/1/1") << no << 0LL << eq << QDate(999, 1, 1);
+    QTest::newRow("0000/1/1 no such year") << QStringLiteral("0000/1/1") << no << 0LL << no << QDate();
     QTest::newRow("997/5/14") << QStringLiteral("997/5/14") << no << 0LL << no << QDate();
     QTest::newRow("date and quote") << QStringLiteral("97/5/14'") << no << 0LL << no << QDate();
 }
@@ -183,15 +188,23 @@ void TestScoreRules::conditions()
 void TestScoreRules::dayRuleAgreesWithDatabase_data()
 {
     QTest::addColumn<QString>("text");
-    for (const char* t : {"97/5/14", "00/1/1", "29/12/31", "30/1/1", "99/12/31", "05/3/9", "2024/2/29"})
-        QTest::newRow(t) << QString::fromLatin1(t);
+    QTest::addColumn<QDate>("day");
+    QTest::newRow("97/5/14") << QStringLiteral("97/5/14") << QDate(1997, 5, 14);
+    QTest::newRow("29/12/31 is 2029") << QStringLiteral("29/12/31") << QDate(2029, 12, 31);
+    QTest::newRow("30/1/1 is 1930") << QStringLiteral("30/1/1") << QDate(1930, 1, 1);
+    QTest::newRow("00/1/1 is 2000") << QStringLiteral("00/1/1") << QDate(2000, 1, 1);
+    QTest::newRow("2030/5/14") << QStringLiteral("2030/5/14") << QDate(2030, 5, 14);
+    QTest::newRow("2030/05/14") << QStringLiteral("2030/05/14") << QDate(2030, 5, 14);
 }
 
 void TestScoreRules::dayRuleAgreesWithDatabase()
 {
-    // A day typed as saving wrote it selects the day the database stored.
+    // The print dialog reads a typed day as the database reads the text saving
+    // wrote: both give the day of the table.
     QFETCH(QString, text);
-    QCOMPARE(dayCondition(text).day, platform::db::parseDateText(text));
+    QFETCH(QDate, day);
+    QCOMPARE(dayCondition(text).day, day);
+    QCOMPARE(platform::db::parseDateText(text), day);
 }
 
 void TestScoreRules::printQueryHoldsNoTypedText_data()
