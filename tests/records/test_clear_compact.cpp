@@ -237,7 +237,19 @@ void TestClearCompact::compactInPlaceRefusedLeavesEverything()
     const QString scratch = env.folder + QStringLiteral("s_bak.mdb");
     const QString scores = fixture::digest(env.scorePath, QStringLiteral("T_成績記録"));
     const QString player = fixture::digest(env.scorePath, QStringLiteral("T_ﾌﾟﾚｲﾔｰ登録"));
-    ModCommon::ScoreDb->setBusyTimeout(20);
+    // The in-place step waits for the reader: at that moment the backup is there.
+    struct Wait {
+        QString scratch;
+        bool backupWhileWaiting = false;
+    } wait{scratch};
+    sqlite3_busy_handler(
+        ModCommon::ScoreDb->handle(),
+        [](void* w, int) {
+            auto* self = static_cast<Wait*>(w);
+            self->backupWhileWaiting = QFile::exists(self->scratch);
+            return 0;
+        },
+        &wait);
     sqlite3* reader = nullptr;
     sqlite3_open(env.scorePath.toUtf8().constData(), &reader);
     QCOMPARE(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM \"T_成績記録\";", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -255,6 +267,7 @@ void TestClearCompact::compactInPlaceRefusedLeavesEverything()
     QCOMPARE(env.boxes[1].style, MsgStyle::OkPlain);
     QCOMPARE(env.boxes[1].title, platform::ui::ProgramTitle);
     QVERIFY(!env.boxes[1].text.contains(QStringLiteral("s_bak.mdb")));
+    QVERIFY(wait.backupWhileWaiting);
     QVERIFY(!backupAtError);
     QVERIFY(!QFile::exists(scratch));
     QCOMPARE(fixture::digest(env.scorePath, QStringLiteral("T_成績記録")), scores);
