@@ -83,7 +83,10 @@ void TestCalculatorState::keySequences_data()
 
     // Beyond the table of sequences: rules that the sequences above do not reach.
     QTest::newRow("clear ends being stuck") << dot << "5 ＋ 3 ％ ％ ＝ C [0.] 2 ＋ 1 ＝" << "3" << none;
+    QTest::newRow("clear zeroes both operands") << dot << "5 ＋ 3 ＝ C 5 ％ 3 ＋" << "0" << none;
     QTest::newRow("last decimal rounds half up") << dot << "2 ÷ 3 ＝" << "0.666666666666667" << none;
+    // -1 / 65536 = -0.0000152587890625: the half goes up, toward zero.
+    QTest::newRow("negative half rounds up") << dot << "－ 1 ÷ 6 5 5 3 6 ＝" << "-0.000015258789062" << none;
     QTest::newRow("running value stays unrounded")
         << dot << "1 ÷ 3 × [0.333333333333333] 3 ＝" << "1" << none;
     QTest::newRow("fifteen whole digits fixed")

@@ -54,6 +54,7 @@ private Q_SLOTS:
         QTest::newRow("1.005 stays below the half") << 1.005 << 2 << 1.0;
         QTest::newRow("2.5 to 0") << 2.5 << 0 << 3.0;
         QTest::newRow("-2.5 goes up to -2") << -2.5 << 0 << -2.0;
+        QTest::newRow("-0.125 goes up to -0.12") << -0.125 << 2 << -0.12;
         QTest::newRow("1250 to -2") << 1250.0 << -2 << 1300.0;
         QTest::newRow("1234 to -2") << 1234.0 << -2 << 1200.0;
         QTest::newRow("float 16.67 widened") << double(16.67f) << 2 << 16.67;
@@ -64,7 +65,9 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(int, digits);
         QFETCH(double, expected);
-        QCOMPARE(RoundHalfUp(value, static_cast<std::int16_t>(digits)), expected);
+        // Exactly the double of the decimal: QCOMPARE would let a 0.30000000000000004 pass.
+        const double got = RoundHalfUp(value, static_cast<std::int16_t>(digits));
+        QVERIFY2(got == expected, qPrintable(QString::number(got, 'g', 17)));
     }
 
     void roundHalfUpNull()

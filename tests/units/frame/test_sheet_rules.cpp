@@ -269,6 +269,7 @@ void TestSheetRules::enter_data()
     QTest::newRow("14 third volume given: 13 stays") << 14 << "ooooooooooooooghhhhh" << 13 << -1;
     QTest::newRow("14 third volume given: 14 -> 0") << 14 << "ooooooooooooooghhhhh" << 14 << 0;
     QTest::newRow("14 four substances, 19 given: 18 -> 0") << 14 << "ooooooooooooooooooog" << 18 << 0;
+    QTest::newRow("14 four substances, box 14 given: 13 -> 15") << 14 << "oooooooooooooogooooo" << 13 << 15;
     QTest::newRow("12 one box: stays") << 12 << "ohhhhhhhhhh" << 0 << -1;
     QTest::newRow("12 eleven boxes: 10 -> 0") << 12 << "ooooooooooo" << 10 << 0;
     QTest::newRow("15 one box: stays") << 15 << "ohhhhhhhhhh" << 0 << -1;
