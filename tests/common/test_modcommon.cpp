@@ -1,6 +1,8 @@
 #include "common/ModCommon.h"
 #include "platform/ui/MessageBox.h"
 
+#include "ExactCompare.h"
+
 #include <QApplication>
 #include <QSet>
 #include <QTest>
@@ -65,9 +67,8 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(int, digits);
         QFETCH(double, expected);
-        // Exactly the double of the decimal: QCOMPARE would let a 0.30000000000000004 pass.
-        const double got = RoundHalfUp(value, static_cast<std::int16_t>(digits));
-        QVERIFY2(got == expected, qPrintable(QString::number(got, 'g', 17)));
+        // Exactly the double of the decimal: QCOMPARE would let 0.30000000000000004 pass.
+        COMPARE_EXACT(RoundHalfUp(value, static_cast<std::int16_t>(digits)), expected);
     }
 
     void roundHalfUpNull()

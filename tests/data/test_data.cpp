@@ -3,6 +3,7 @@
 // template's tables, kinds, record and indexes, and the generator itself.
 
 #include "ChemFormula.h"
+#include "ExactCompare.h"
 
 #include <sqlite3.h>
 
@@ -309,7 +310,7 @@ private Q_SLOTS:
         QVERIFY(c.ok());
         const auto rows = c.rows(QStringLiteral("SELECT 原子量 FROM T_原子量 WHERE 元素記号 = '%1'").arg(symbol));
         QCOMPARE(rows.size(), 1);   // once, so the grids show no duplicates
-        QCOMPARE(rows.at(0).at(0).toDouble(), weight);
+        COMPARE_EXACT(rows.at(0).at(0).toDouble(), weight);
     }
 
     // The settings record: the start-up reads pathflag as a number and pathname

@@ -6,6 +6,7 @@
 #include "units/amount/FrmPro11.h"
 
 #include "platform/db/RecordsetModel.h"
+#include "ExactCompare.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -227,7 +228,7 @@ void TestFrmPro11::noKeepsTheQuestion()
     QCOMPARE(w->Anser[0]->text(), QStringLiteral("58.5"));
     QCOMPARE(w->Anser[1]->text(), QStringLiteral("0.5"));
     QCOMPARE(drill::foreColor(w->Anser[2]), qRgb(255, 0, 0));
-    QCOMPARE(w->CorrectAns[4].toDouble(), 29.25);
+    COMPARE_EXACT(w->CorrectAns[4].toDouble(), 29.25);
 
     // A second question counts on and clears the colours.
     makeQuestion(0.0f, 0.5f);

@@ -9,6 +9,7 @@
 
 #include "platform/ui/PictureClip.h"
 #include "platform/ui/Twips.h"
+#include "ExactCompare.h"
 
 #include <QAction>
 #include <QApplication>
@@ -206,7 +207,7 @@ void TestFrmPro12::layout()
         const QVariant stored = i < row.answers.size() ? row.answers[i] : QVariant();
         QCOMPARE(w->CorrectAns[i].isNull() || !w->CorrectAns[i].isValid(), !stored.isValid());
         if (stored.isValid())
-            QCOMPARE(w->CorrectAns[i].toDouble(), stored.toDouble());
+            COMPARE_EXACT(w->CorrectAns[i].toDouble(), stored.toDouble());
     }
 
     // The picture: the cell of the store, scaled into Image1.

@@ -3,27 +3,9 @@
 #include "units/amount/Quantities.h"
 #include "units/frame/DrillUnitForm.h"
 
+#include "ExactCompare.h"
+
 #include <QtTest>
-
-#include <cstring>
-
-namespace {
-
-// QCOMPARE allows floating-point numbers a relative slack; the quantities must
-// agree to the last bit, in their own precision.
-template <typename T>
-bool same(T a, T b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-}  // namespace
-
-#define COMPARE_EXACT(actual, expected)                                                                           \
-    QVERIFY2(same(actual, expected), qPrintable(QStringLiteral("%1: %2, expected %3")                              \
-                                                    .arg(QStringLiteral(#actual))                                  \
-                                                    .arg(double(actual), 0, 'g', 17)                               \
-                                                    .arg(double(expected), 0, 'g', 17)))
 
 class TestQuantities : public QObject {
     Q_OBJECT
@@ -57,6 +39,9 @@ void TestQuantities::quantities_data()
     QTest::newRow("1.67: power 24, amount kept") << 1.67f << 18.0f << 1.0 << 24 << 1.67f << 30.06 << 37.41 << "1.67" << "1" << "30.06";
     QTest::newRow("16.66: mantissa 10, amount 16.67") << 16.66f << 18.0f << 10.0 << 24 << 16.67f << 300.06 << 373.41 << "16.67" << "10" << "300.06";
     QTest::newRow("16.75: 1.0049999 rounds down") << 16.75f << 18.0f << 1.0 << 25 << 16.67f << 300.06 << 373.41 << "16.67" << "1" << "300.06";
+    // p / 100 in single precision lies below the half: 1.1549999 and 1.1849999.
+    QTest::newRow("19.25: 1.1549999 rounds down, amount 19.17") << 19.25f << 2.0f << 1.15 << 25 << 19.17f << 38.34 << 429.41 << "19.17" << "1.15" << "38.34";
+    QTest::newRow("19.75: 1.1849999 rounds down, amount 19.67") << 19.75f << 2.0f << 1.18 << 25 << 19.67f << 39.34 << 440.61 << "19.67" << "1.18" << "39.34";
     QTest::newRow("17.77: amount 17.83") << 17.77f << 2.0f << 1.07 << 25 << 17.83f << 35.66 << 399.39 << "17.83" << "1.07" << "35.66";
     QTest::newRow("19.99: amount 20") << 19.99f << 58.5f << 1.2 << 25 << 20.0f << 1170.0 << 448.0 << "20" << "1.2" << "1170";
     // The mass from the amount as shown: 20.17 x 58.5 = 1179.945.

@@ -4,6 +4,7 @@
 
 #include "units/quantity/FrmPro15.h"
 #include "units/quantity/Unit15Fixture.h"
+#include "ExactCompare.h"
 
 #include <QAction>
 #include <QApplication>
@@ -228,7 +229,7 @@ void TestFrmPro15::nextQuestionReplacesTheSheet()
     // All eleven stored answers are loaded, also those of the hidden boxes.
     const QList<double> expected = {4, 2, 36, 9, 9, 9, 9, 9, 9, 9, 9};
     for (int i = 0; i < 11; ++i)
-        QCOMPARE(w->CorrectAns[i].toDouble(), expected[i]);
+        COMPARE_EXACT(w->CorrectAns[i].toDouble(), expected[i]);
     // The Null line 3 stays empty in its row and the lines below keep theirs.
     QCOMPARE(w->Aname[3]->text(), QString());
     QCOMPARE(w->Aname[4]->text(), QStringLiteral("水素 4 mol から水は何 mol？"));

@@ -4,6 +4,8 @@
 
 #include "units/quantity/ReactionQuantities.h"
 
+#include "ExactCompare.h"
+
 #include <QtTest>
 
 #include <stdexcept>
@@ -34,6 +36,8 @@ void TestReactionQuantities::extent_data()
     QTest::newRow("x just below 0.15") << 0.0083f << 0.1f;
     QTest::newRow("x just above 0.15") << 0.0087f << 0.2f;
     QTest::newRow("x 3.045 in single precision") << 0.5f << 3.0f;
+    // x = 0.34999999 in single precision; in double it would be 0.35000002.
+    QTest::newRow("r 712106 / 2^24: x just below 0.35") << 712106.0f / 16777216.0f << 0.3f;
     QTest::newRow("x about 5.94") << 0.99f << 5.9f;
     QTest::newRow("largest r") << 0.99999994f << 6.0f;
 }
@@ -42,7 +46,7 @@ void TestReactionQuantities::extent()
 {
     QFETCH(float, r);
     QFETCH(float, extent);
-    QCOMPARE(reaction::drawExtent(r), extent);
+    COMPARE_EXACT(reaction::drawExtent(r), extent);
 }
 
 void TestReactionQuantities::substance_data()
@@ -72,11 +76,16 @@ void TestReactionQuantities::substance()
     QFETCH(double, coefficient);
     QFETCH(double, weight);
     const reaction::SubstanceQuantities q = reaction::computeSubstance(extent, coefficient, weight);
-    QTEST(q.amount, "amount");
-    QTEST(q.mantissa, "mantissa");
+    QFETCH(double, amount);
+    QFETCH(double, mantissa);
+    QFETCH(double, mass);
+    QFETCH(double, volume);
+    // Each as the double that the half-up rounding to two decimals gives.
+    COMPARE_EXACT(q.amount, amount);
+    COMPARE_EXACT(q.mantissa, mantissa);
     QTEST(int(q.power), "power");
-    QTEST(q.mass, "mass");
-    QTEST(q.volume, "volume");
+    COMPARE_EXACT(q.mass, mass);
+    COMPARE_EXACT(q.volume, volume);
 }
 
 void TestReactionQuantities::choice_data()
