@@ -2,6 +2,8 @@
 // the 7-character answer box and is the answer worked out by hand in decimal, for
 // every amount a question can show.
 
+#include "ExactDecimal.h"
+
 #include "units/amount/Quantities.h"
 #include "units/frame/DrillUnitForm.h"
 
@@ -54,64 +56,6 @@ QVector<Substance> substances(QString& path)
     return rows;
 }
 
-// A decimal number written out, as a whole count of its last place: "58.5" is 585
-// tenths. The reference arithmetic below works on these counts alone.
-struct Exact {
-    qint64 units = 0;
-    int decimals = 0;
-};
-
-Exact exactOf(const QString& text)
-{
-    Exact e;
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    e.decimals = point < 0 ? 0 : int(text.size() - point - 1);
-    e.units = QString(text).remove(QLatin1Char('.')).toLongLong();
-    return e;
-}
-
-Exact times(Exact a, Exact b)
-{
-    return {a.units * b.units, a.decimals + b.decimals};
-}
-
-// Rounded half up to 2 decimals, as a count of hundredths.
-qint64 hundredths(Exact e)
-{
-    qint64 u = e.units;
-    int d = e.decimals;
-    for (; d < 2; ++d)
-        u *= 10;
-    qint64 step = 1;
-    for (; d > 2; --d)
-        step *= 10;
-    return (u + step / 2) / step;   // every quantity here is positive
-}
-
-// Hundredths written as a learner writes them: no trailing zeros, no point for a
-// whole number (29.25, 2.9, 1170).
-QString hundredthsText(qint64 h)
-{
-    QString t = QString::number(h / 100);
-    const qint64 f = h % 100;
-    if (f % 10 != 0)
-        t += QStringLiteral(".%1").arg(f, 2, 10, QLatin1Char('0'));
-    else if (f != 0)
-        t += QStringLiteral(".%1").arg(f / 10);
-    return t;
-}
-
-// A particle count mantissa x 10^power as digits without trailing zeros and
-// their power of ten, so that 10 x 10^24 and 1 x 10^25 compare equal.
-QPair<qint64, int> particleCount(qint64 units, int exponent)
-{
-    while (units != 0 && units % 10 == 0) {
-        units /= 10;
-        ++exponent;
-    }
-    return {units, exponent};
-}
-
 }  // namespace
 
 class TestAmountTable : public QObject {
@@ -161,35 +105,31 @@ void TestAmountTable::answersAreTheDecimalOnes()
     QStringList failures;
     int checked = 0;
     for (const Substance& s : rows) {
-        const Exact weight = exactOf(s.storedText);
+        const exact::Decimal weight = exact::of(s.storedText);
         for (int k = 1; k <= 2017; ++k) {
             const float drawn = static_cast<float>(ModCommon::RoundHalfUp(k / 100.0, 2));
             const amount::Quantities q = amount::computeQuantities(drawn, static_cast<float>(s.stored));
             const QString shown = drill::shortestText(q.amount);
-            const Exact n = exactOf(shown);
+            const exact::Decimal n = exact::of(shown);
             const QString where = QStringLiteral("%1 (%2) at %3 mol").arg(s.name, s.storedText, shown);
 
-            const QString mass = hundredthsText(hundredths(times(n, weight)));
+            const QString mass = exact::rounded(exact::times(n, weight));
             if (drill::shortestText(q.mass) != mass)
                 failures << QStringLiteral("%1: mass %2, by hand %3").arg(where, drill::shortestText(q.mass), mass);
-            const QString volume = hundredthsText(hundredths(times(n, Exact{224, 1})));
+            const QString volume = exact::rounded(exact::times(n, {224, 1}));
             if (drill::shortestText(q.volume) != volume)
                 failures << QStringLiteral("%1: volume %2, by hand %3").arg(where, drill::shortestText(q.volume), volume);
 
-            // 6n x 10^23 particles: the mantissa for the power whose band holds 6n.
-            const Exact p = times(n, Exact{6, 0});   // in units of 10^23
-            const qint64 p100 = hundredths(p);
-            int power = 21;
-            for (qint64 bound = 10; power < 25 && p100 >= bound; bound *= 10)
-                ++power;
-            const qint64 m = hundredths({p.units, p.decimals + (power - 23)});
-            const Exact typed = exactOf(drill::shortestText(q.mantissa));
-            if (particleCount(typed.units, q.power - typed.decimals) != particleCount(m, power - 2))
+            // 6n x 10^23 particles, compared by value: the drill keeps a mantissa of
+            // 10 where a hand would write 1 and the next power.
+            const exact::ParticleCount byHand = exact::particles(exact::times(n, {6, 0}));
+            const exact::Decimal typed = exact::of(drill::shortestText(q.mantissa));
+            if (exact::canonical(typed.units, q.power - typed.decimals) != exact::canonical(byHand.mantissa, byHand.power - 2))
                 failures << QStringLiteral("%1: particles %2 x 10^%3, by hand %4 x 10^%5")
                                 .arg(where, drill::shortestText(q.mantissa))
                                 .arg(q.power)
-                                .arg(hundredthsText(m))
-                                .arg(power);
+                                .arg(exact::hundredthsText(byHand.mantissa))
+                                .arg(byHand.power);
             ++checked;
         }
     }
