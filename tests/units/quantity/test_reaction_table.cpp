@@ -1,10 +1,13 @@
 // The questions of unit 14 in the generated problem database: the numbers run
 // from 1 without gaps, every equation is balanced, every formula weight is the sum
 // of the atomic weights over its formula, every substance is a gas at standard
-// conditions (the unit asks each one's volume at 22.4 L/mol), and every expected
-// answer for every extent the draw can give fits its box.
+// conditions (the unit asks each one's volume at 22.4 L/mol), the guide's masses
+// (from formula weights rounded to whole numbers) add up to the same on both sides,
+// and every expected answer for every extent the draw can give fits its box and is
+// the answer worked out by hand in decimal.
 
 #include "ChemFormula.h"
+#include "ExactDecimal.h"
 
 #include "units/quantity/ReactionQuantities.h"
 #include "units/frame/DrillUnitForm.h"
@@ -25,7 +28,7 @@ using Counts = chem::Atoms;
 // for them at standard conditions. Water, metals, salts and the like are absent.
 const QStringList GasesAtStandardConditions = {
     "H2", "N2", "O2", "Cl2", "HCl", "NH3", "CO", "CO2", "NO", "SO2", "CH4",
-    "C2H6", "C3H8", "C2H4", "C3H6", "C2H2", "CH3Cl", "C2H3Cl",
+    "C2H6", "C3H8", "C2H4", "C3H6", "C2H2", "C3H4", "CH3Cl", "C2H3Cl", "N2O",
 };
 
 QString text(sqlite3_stmt* st, int col)
@@ -97,6 +100,8 @@ void TestReactionTable::questions()
             failures << name + QStringLiteral(": a fourth substance in a reaction of three");
 
         Counts left, right;
+        long long guideLeft = 0, guideRight = 0;
+        QStringList guideMasses;
         for (int k = 0; k < n; ++k) {
             const QString formula = text(st, 10 + k);
             if (sqlite3_column_type(st, 2 + k) != SQLITE_INTEGER || sqlite3_column_type(st, 6 + k) == SQLITE_NULL
@@ -124,13 +129,31 @@ void TestReactionTable::questions()
             if (std::abs(weight - stored) > 1e-9)
                 failures << name + QStringLiteral(": %1 is %2, stored %3").arg(formula).arg(weight).arg(stored);
 
-            // Every extent 0.1 to 6.0: each expected answer fits its box.
+            // Every extent 0.1 to 6.0: each expected answer fits its box and is the
+            // hand's: c x e mol, then mass, volume and particles from that amount.
             const QString coefText = drill::valueText(QVariant(qlonglong(c)));
-            const QString weightText = drill::valueText(QVariant(stored));
+            const QString weightText = text(st, 6 + k);   // as SQLite writes the stored number
             for (int step = 1; step <= 60; ++step) {
                 const float e = static_cast<float>(ModCommon::RoundHalfUp(step / 10.0, 1));
                 const reaction::SubstanceQuantities q =
                     reaction::computeSubstance(e, reaction::numberOf(coefText), reaction::numberOf(weightText));
+                const exact::Decimal amount = exact::times({c, 0}, {step, 1});
+                const QStringList shown = {drill::shortestText(q.amount), drill::shortestText(q.mass),
+                                           drill::shortestText(q.volume)};
+                const QStringList byHand = {exact::rounded(amount), exact::rounded(exact::times(amount, exact::of(weightText))),
+                                            exact::rounded(exact::times(amount, {224, 1}))};
+                if (shown != byHand)
+                    failures << name + QStringLiteral(": %1 at %2: amount, mass, volume %3, by hand %4")
+                                           .arg(formula, drill::shortestText(e), shown.join(QLatin1Char('/')),
+                                                byHand.join(QLatin1Char('/')));
+                const exact::ParticleCount p = exact::particles(exact::times(amount, {6, 0}));
+                const exact::Decimal typed = exact::of(drill::shortestText(q.mantissa));
+                if (exact::canonical(typed.units, q.power - typed.decimals) != exact::canonical(p.mantissa, p.power - 2))
+                    failures << name + QStringLiteral(": %1 at %2: particles %3 x 10^%4, by hand %5 x 10^%6")
+                                           .arg(formula, drill::shortestText(e), drill::shortestText(q.mantissa))
+                                           .arg(q.power)
+                                           .arg(exact::hundredthsText(p.mantissa))
+                                           .arg(p.power);
                 if (q.power < 21 || q.power > 25)
                     failures << name + QStringLiteral(": %1 at %2 has no particle count").arg(formula).arg(e);
                 const QStringList six = {drill::valueText(QVariant(q.amount)), drill::valueText(QVariant(q.mantissa)),
@@ -141,15 +164,22 @@ void TestReactionTable::questions()
                 if (QString::number(q.power).size() > 2)
                     failures << name + QStringLiteral(": power %1").arg(q.power);
             }
-            // The guide computes without error.
+            // The guide computes without error; its masses are summed per side.
             try {
-                reaction::guideValues(coefText, weightText);
+                const QString mass = reaction::guideValues(coefText, weightText).mass;
+                (k < 2 ? guideLeft : guideRight) += mass.toLongLong();
+                guideMasses << mass;
             } catch (const std::exception& ex) {
                 failures << name + QStringLiteral(": guide: ") + QString::fromUtf8(ex.what());
             }
         }
         if (left != right)
             failures << name + QStringLiteral(": not balanced");
+        if (guideLeft != guideRight)
+            failures << name + QStringLiteral(": the guide's masses %1 g do not add up (%2 g beside %3 g)")
+                                   .arg(guideMasses.join(QStringLiteral(", ")))
+                                   .arg(guideLeft)
+                                   .arg(guideRight);
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
