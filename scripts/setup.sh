@@ -2,7 +2,8 @@
 # Installs what the build needs on Debian 12, only where it is missing.
 set -euo pipefail
 pkgs=(build-essential cmake qt6-base-dev qt6-svg-dev libsqlite3-dev
-      fonts-ipafont-gothic fonts-ipafont-mincho libbenchmark-dev)
+      fonts-ipafont-gothic fonts-ipafont-mincho libbenchmark-dev
+      qt6-translations-l10n)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

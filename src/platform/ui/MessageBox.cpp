@@ -1,5 +1,6 @@
 #include "platform/ui/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -20,16 +21,27 @@ MsgAnswer showReal(const MessageRequest& r)
     case MsgStyle::OkExclamation:
         box.setIcon(QMessageBox::Warning);
         box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
         break;
     case MsgStyle::OkInformation:
         box.setIcon(QMessageBox::Information);
         box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
         break;
     case MsgStyle::OkPlain:
         box.setIcon(QMessageBox::NoIcon);
         box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
         break;
     }
+    // The button texts are the program's own, so they read Japanese also where
+    // Qt's translation is missing.
+    if (QAbstractButton* b = box.button(QMessageBox::Yes))
+        b->setText(YesText);
+    if (QAbstractButton* b = box.button(QMessageBox::No))
+        b->setText(NoText);
+    if (QAbstractButton* b = box.button(QMessageBox::Ok))
+        b->setText(OkText);
     const int answer = box.exec();
     if (r.style != MsgStyle::YesNoQuestion)
         return MsgAnswer::Ok;

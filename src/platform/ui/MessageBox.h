@@ -12,6 +12,11 @@ namespace platform::ui {
 
 inline const QString ProgramTitle = QStringLiteral("orvikミルネ");
 
+// The buttons of the boxes, as a Japanese desktop labels them.
+inline const QString YesText = QStringLiteral("はい(&Y)");
+inline const QString NoText = QStringLiteral("いいえ(&N)");
+inline const QString OkText = QStringLiteral("OK");
+
 enum class MsgStyle {
     YesNoQuestion,   // confirmations
     OkExclamation,   // problems the program detects itself
