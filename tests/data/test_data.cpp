@@ -1,8 +1,11 @@
 // The generated database files: the rules every question source keeps, the
-// formula weights of unit 11 against the atomic-weight table, the score-file
-// template's tables, kinds, record and indexes, and the generator itself.
+// formula weights of unit 11 against the atomic-weight table, the text questions
+// of units 12 and 15 against the derivations kept in their sources, the
+// score-file template's tables, kinds, record and indexes, and the generator
+// itself.
 
 #include "ChemFormula.h"
+#include "Derivation.h"
 #include "ExactCompare.h"
 
 #include <sqlite3.h>
@@ -25,6 +28,7 @@ const QString problemDbPath = QStringLiteral(MIRUNE_PROGRAM_DIR "/mirune1.pro");
 const QString scoreTemplatePath = QStringLiteral(MIRUNE_SCORE_TEMPLATE);
 const QString programScorePath = QStringLiteral(MIRUNE_PROGRAM_DIR "/seiseki.dat");
 const QString makedbPath = QStringLiteral(MIRUNE_MAKEDB);
+const QString problemSources = QStringLiteral(MIRUNE_PROBLEM_SOURCES);
 
 // A read-only (or, for a scratch copy, writable) connection that closes itself.
 class Conn {
@@ -151,6 +155,165 @@ FieldList numbered(const QString& prefix, int from, int to, const QString& type)
     for (int i = from; i <= to; ++i)
         out << qMakePair(prefix + QString::number(i), type);
     return out;
+}
+
+// The text questions of units 12 and 15, as the learner reads them: the lines
+// shown without the guide, the number of boxes and the stored answers.
+struct TextQuestion {
+    int no = 0;
+    int picture = 0;
+    int boxes = 0;
+    QStringList lines;      // question lines in their rows, guide and Null lines left out
+    QVariantList answers;   // Ans0 .. Ans10
+};
+
+QList<TextQuestion> textQuestions(const Conn& c, const QString& table)
+{
+    QString sql = QStringLiteral("SELECT 問題No, Type1, Type2");
+    for (int i = 0; i < 16; ++i)
+        sql += QStringLiteral(", QText%1").arg(i);
+    for (int i = 0; i < 11; ++i)
+        sql += QStringLiteral(", Ans%1").arg(i);
+    sql += QStringLiteral(" FROM \"%1\" ORDER BY 問題No").arg(table);
+    QList<TextQuestion> out;
+    for (const auto& r : c.rows(sql)) {
+        TextQuestion q;
+        q.no = r.at(0).toInt();
+        q.picture = r.at(1).toInt();
+        q.boxes = r.at(2).toInt();
+        for (int i = 0; i < 16; ++i) {
+            const QString line = r.at(3 + i).toString();
+            if (r.at(3 + i).isValid() && !line.startsWith(QLatin1Char('!')))
+                q.lines << line;
+        }
+        q.answers = r.mid(19, 11);
+        out << q;
+    }
+    return out;
+}
+
+// A number in half-width or full-width digits.
+int digitsValue(const QString& digits)
+{
+    int n = 0;
+    for (const QChar c : digits)
+        n = n * 10 + (c.unicode() >= 0xFF10 ? c.unicode() - 0xFF10 : c.unicode() - '0');
+    return n;
+}
+
+// A question read the way its instructions apply: the lines before the first item
+// are the header (block 0), each item opens a block that runs to the next, and a
+// box belongs to the block whose text names it first. Blanks at the ends of the
+// lines and titles in 【】 are left out, so a sentence runs on across lines.
+struct QuestionLayout {
+    QStringList blocks;
+    QString all;
+    QMap<int, int> blockOfBox;
+    QMap<int, int> exponentOf;   // mantissa box -> exponent box, from "［a］×10の［n］乗"
+    QList<int> named;            // the boxes an instruction "1以上10未満" names
+};
+
+QuestionLayout layOut(const TextQuestion& q, const QString& boxPattern, const QString& itemPattern)
+{
+    static const QRegularExpression blanks(QStringLiteral("^[ 　]+|[ 　]+$"));
+    static const QRegularExpression title(QStringLiteral("【[^】]*】"));
+    static const QRegularExpression oneToTen(QStringLiteral("1\\s*以上\\s*10\\s*未満"));
+    const QRegularExpression item(itemPattern);
+    const QRegularExpression box(boxPattern);
+    const QRegularExpression power(boxPattern + QStringLiteral("×(?:10|１０)の") + boxPattern + QStringLiteral("乗"));
+
+    QuestionLayout l;
+    l.blocks << QString();
+    for (const QString& line : q.lines) {
+        if (item.match(line).hasMatch())
+            l.blocks << QString();
+        QString text = line;
+        text.remove(title).remove(blanks);
+        l.blocks.last() += text;
+    }
+    l.all = l.blocks.join(QString());
+    for (int b = 0; b < l.blocks.size(); ++b)
+        for (auto it = box.globalMatch(l.blocks[b]); it.hasNext();) {
+            const int n = digitsValue(it.next().captured(1));
+            if (!l.blockOfBox.contains(n))
+                l.blockOfBox.insert(n, b);
+        }
+    for (auto it = power.globalMatch(l.all); it.hasNext();) {
+        const auto m = it.next();
+        l.exponentOf.insert(digitsValue(m.captured(1)), digitsValue(m.captured(2)));
+    }
+    // The boxes named between the "ただし" (or the start of the sentence) and the
+    // words "1以上10未満".
+    for (auto it = oneToTen.globalMatch(l.all); it.hasNext();) {
+        const auto m = it.next();
+        const qsizetype start = std::max<qsizetype>({l.all.lastIndexOf(QStringLiteral("ただし"), m.capturedStart()),
+                                                     l.all.lastIndexOf(QStringLiteral("。"), m.capturedStart()) + 1, 0});
+        const QString span = l.all.mid(start, m.capturedStart() - start);
+        for (auto b = box.globalMatch(span); b.hasNext();)
+            l.named << digitsValue(b.next().captured(1));
+    }
+    return l;
+}
+
+// The rounding a block of text asks for; several different ones are an error.
+std::optional<derivation::Rounding> statedRounding(const QString& text, QString* error)
+{
+    using derivation::Rounding;
+    static const QRegularExpression figures(QStringLiteral("有効数字\\s*([0-9０-９]+)\\s*桁"));
+    static const QRegularExpression place(QStringLiteral("小数第\\s*([0-9０-９]+)\\s*位を四捨五入"));
+    static const QRegularExpression whole(QStringLiteral("整数で"));
+    QList<Rounding> found;
+    for (auto it = figures.globalMatch(text); it.hasNext();)
+        found << Rounding{Rounding::Significant, digitsValue(it.next().captured(1))};
+    for (auto it = place.globalMatch(text); it.hasNext();)
+        found << Rounding{Rounding::Decimals, digitsValue(it.next().captured(1)) - 1};
+    if (whole.match(text).hasMatch())
+        found << Rounding{Rounding::Decimals, 0};
+    if (found.isEmpty())
+        return std::nullopt;
+    for (const Rounding& r : found)
+        if (!(r == found.first()))
+            *error = QStringLiteral("asks for two roundings in \"%1\"").arg(text);
+    return found.first();
+}
+
+// The derivation lines of a question source: "#= <問題No> | <box 1> | <box 2> ...",
+// each cell an expression, "^" for the power of ten of the box before it, or a
+// word for an answer that is not computed: "choice" (a number from a word list or
+// a yes/no), "balance" (a coefficient of an equation), "read" (read off the
+// picture).
+QMap<int, QStringList> derivationLines(const QString& path, QString* error)
+{
+    QMap<int, QStringList> out;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = path + QStringLiteral(" cannot be read");
+        return out;
+    }
+    int lineNo = 0;
+    while (!f.atEnd()) {
+        ++lineNo;
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        if (!line.startsWith(QStringLiteral("#=")))
+            continue;
+        QStringList cells = line.mid(2).split(QLatin1Char('|'));
+        for (QString& cell : cells)
+            cell = cell.trimmed();
+        bool ok = false;
+        const int no = cells.takeFirst().toInt(&ok);
+        if (!ok || out.contains(no))
+            *error += QStringLiteral("line %1: no question number or a second line for it; ").arg(lineNo);
+        out.insert(no, cells);
+    }
+    return out;
+}
+
+QMap<QString, derivation::Rational> exactWeights(const Conn& c)
+{
+    QMap<QString, derivation::Rational> map;
+    for (const auto& r : c.rows(QStringLiteral("SELECT 元素記号, 原子量 FROM T_原子量")))
+        map.insert(r.at(0).toString(), derivation::fromDouble(r.at(1).toDouble()));
+    return map;
 }
 
 }  // namespace
@@ -288,6 +451,227 @@ private Q_SLOTS:
                 wrong << label + QStringLiteral(": stored %1, sum %2").arg(r.at(3).toString()).arg(*sum);
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    }
+
+    // The arithmetic the derivations are checked with: exact decimals, half-up
+    // rounding, the significant figures of measured numbers, formula weights.
+    void derivationArithmetic_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<int>("kind");   // derivation::Rounding::Kind
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("figures");   // -1: no measured number
+        using derivation::Rounding;
+        QTest::newRow("decimal sum exact") << "0.1 + 0.2" << int(Rounding::Exact) << 0 << "0.3" << 1;
+        QTest::newRow("half up, figures") << "0.10 * 500 / 1000 * M(NaCl)" << int(Rounding::Significant) << 3 << "2.93" << 2;
+        QTest::newRow("half up, whole") << "1.0 * 1000 / M(H2O)" << int(Rounding::Decimals) << 0 << "56" << 2;
+        QTest::newRow("below one") << "0.050 / M(H2O) * 6.0e23" << int(Rounding::Significant) << 2 << "1700000000000000000000" << 2;
+        QTest::newRow("negative power") << "M(Al) / 6.0e23" << int(Rounding::Exact) << 0 << "0.000000000000000000000045" << 2;
+        QTest::newRow("recurring") << "1 / 3" << int(Rounding::Exact) << 0 << "1/3" << -1;
+        QTest::newRow("hydrate, brackets") << "M(CuSO4・5H2O) - M(Al2(SO4)3) / 2" << int(Rounding::Exact) << 0 << "78.5" << -1;
+        QTest::newRow("rounds up to a new digit") << "9.96" << int(Rounding::Significant) << 2 << "10" << 3;
+    }
+
+    void derivationArithmetic()
+    {
+        QFETCH(QString, expression);
+        QFETCH(int, kind);
+        QFETCH(int, n);
+        QFETCH(QString, value);
+        QFETCH(int, figures);
+        Conn c(problemDbPath);
+        QVERIFY(c.ok());
+        derivation::Evaluator evaluate(exactWeights(c));
+        const derivation::Result r = evaluate(expression);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        const derivation::Rounding how{derivation::Rounding::Kind(kind), n};
+        QCOMPARE(derivation::toString(derivation::applyRounding(r.value, how)), value);
+        QCOMPARE(r.leastFigures == INT_MAX ? -1 : r.leastFigures, figures);
+    }
+
+    // Units 12 and 15: how each names its boxes and opens its items.
+    static void textUnits()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("unit 12") << QStringLiteral("物質量の計算Ⅱ") << QStringLiteral("12_amount2.txt")
+                                 << QStringLiteral("［([0-9０-９]+)］") << QStringLiteral("^\\(\\d+\\)");
+        QTest::newRow("unit 15") << QStringLiteral("反応式の量的関係Ⅱ") << QStringLiteral("15_quantities2.txt")
+                                 << QStringLiteral("（([0-9０-９]+)）") << QStringLiteral("^（[0-9０-９]+）");
+    }
+
+    void mantissaBoxes_data() { textUnits(); }
+
+    // A number asked as "［a］×10の［n］乗" comes with the instruction that a is
+    // 1 or more and below 10; the instruction names exactly the boxes followed by
+    // "×10", and the stored answer of each such box lies in [1, 10).
+    void mantissaBoxes()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, box);
+        QFETCH(QString, item);
+        Conn c(problemDbPath);
+        QVERIFY(c.ok());
+        const QRegularExpression followed(box + QStringLiteral("×(?:10|１０)"));
+        QStringList wrong;
+        int mantissaCount = 0;
+        const auto questions = textQuestions(c, table);
+        QVERIFY(questions.size() >= 25);
+        for (const TextQuestion& q : questions) {
+            const QuestionLayout l = layOut(q, box, item);
+            QList<int> mantissas;
+            for (auto it = followed.globalMatch(l.all); it.hasNext();)
+                mantissas << digitsValue(it.next().captured(1));
+            const QString at = QStringLiteral("question %1 box ").arg(q.no);
+            for (const int n : l.named)
+                if (!mantissas.contains(n))
+                    wrong << at + QString::number(n) + QStringLiteral(" is told to take 1 to below 10 but no ×10 follows it");
+            for (const int n : mantissas) {
+                ++mantissaCount;
+                if (!l.named.contains(n))
+                    wrong << at + QString::number(n) + QStringLiteral(" is a mantissa the question does not bound");
+                const QVariant a = n >= 1 && n <= q.boxes ? q.answers.at(n - 1) : QVariant();
+                if (!a.isValid() || a.toDouble() < 1.0 || a.toDouble() >= 10.0)
+                    wrong << at + QString::number(n) + QStringLiteral(" stores %1, not 1 to below 10").arg(a.toString());
+            }
+        }
+        QVERIFY2(mantissaCount >= 4, "the powers of ten are recognised");
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    void derivations_data() { textUnits(); }
+
+    // Every box of every question has a derivation in the source. A computed
+    // answer is its derivation evaluated exactly with the stored atomic weights
+    // and rounded as the text of its item (or else of the question) says; where
+    // the text says nothing the exact value is the answer and carries no more
+    // significant figures than the least precise number it comes from. Every
+    // rounding the text states serves some box.
+    void derivations()
+    {
+        using namespace derivation;
+        QFETCH(QString, table);
+        QFETCH(QString, source);
+        QFETCH(QString, box);
+        QFETCH(QString, item);
+        Conn c(problemDbPath);
+        QVERIFY(c.ok());
+        QString error;
+        const auto lines = derivationLines(problemSources + QLatin1Char('/') + source, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        Evaluator evaluate(exactWeights(c));
+        QStringList wrong;
+        int computed = 0;
+        for (const TextQuestion& q : textQuestions(c, table)) {
+            const QString at = QStringLiteral("question %1").arg(q.no);
+            if (!lines.contains(q.no)) {
+                wrong << at + QStringLiteral(": no derivation line");
+                continue;
+            }
+            const QStringList cells = lines.value(q.no);
+            if (cells.size() != q.boxes) {
+                wrong << at + QStringLiteral(": %1 derivations for %2 boxes").arg(cells.size()).arg(q.boxes);
+                continue;
+            }
+            const QuestionLayout l = layOut(q, box, item);
+            QList<std::optional<Rounding>> rules;
+            QList<bool> used;
+            for (const QString& text : l.blocks) {
+                QString twice;
+                rules << statedRounding(text, &twice);
+                used << false;
+                if (!twice.isEmpty())
+                    wrong << at + QStringLiteral(": ") + twice;
+            }
+            QMap<int, int> mantissaOf;
+            for (auto it = l.exponentOf.begin(); it != l.exponentOf.end(); ++it)
+                mantissaOf.insert(it.value(), it.key());
+
+            for (int n = 1; n <= q.boxes; ++n) {
+                const QString cell = cells.at(n - 1);
+                const QVariant stored = q.answers.at(n - 1);
+                const QString where = at + QStringLiteral(" box %1: ").arg(n);
+                if (!l.blockOfBox.contains(n)) {
+                    wrong << where + QStringLiteral("the text does not name this box");
+                    continue;
+                }
+                if (!stored.isValid()) {
+                    wrong << where + QStringLiteral("no stored answer");
+                    continue;
+                }
+                if (cell == QLatin1String("choice") || cell == QLatin1String("balance") || cell == QLatin1String("read")) {
+                    if (stored.toDouble() != std::floor(stored.toDouble()))
+                        wrong << where + QStringLiteral("a %1 answer is a whole number, stored %2").arg(cell, stored.toString());
+                    if (cell == QLatin1String("read") && q.picture == 0)
+                        wrong << where + QStringLiteral("read off a picture the question does not show");
+                    continue;
+                }
+                if (cell == QLatin1String("^")) {
+                    if (!mantissaOf.contains(n))
+                        wrong << where + QStringLiteral("\"^\" for a box that is no power of ten");
+                    continue;
+                }
+                if (mantissaOf.contains(n)) {
+                    wrong << where + QStringLiteral("a power of ten is derived with its mantissa (\"^\")");
+                    continue;
+                }
+                const Result result = evaluate(cell);
+                if (!result.error.isEmpty()) {
+                    wrong << where + cell + QStringLiteral(": ") + result.error;
+                    continue;
+                }
+                ++computed;
+                const int block = l.blockOfBox.value(n);
+                const int ruleBlock = rules[block] ? block : (rules[0] ? 0 : -1);
+                const Rounding how = ruleBlock >= 0 ? *rules[ruleBlock] : Rounding{};
+                if (ruleBlock >= 0)
+                    used[ruleBlock] = true;
+
+                Rational value = result.value;
+                int exponent = 0;
+                const bool power = l.exponentOf.contains(n);
+                if (power) {
+                    if (value.num <= 0) {
+                        wrong << where + cell + QStringLiteral(" is not a positive number");
+                        continue;
+                    }
+                    exponent = magnitude(value);
+                    value = div(value, pow10(exponent));
+                }
+                Rational expected = applyRounding(value, how);
+                if (power && !less(expected, make(10, 1))) {
+                    expected = div(expected, make(10, 1));
+                    ++exponent;
+                }
+                if (how.kind == Rounding::Exact) {
+                    if (!terminates(value))
+                        wrong << where + QStringLiteral("%1 = %2 does not come out even, so the text must say how to round")
+                                             .arg(cell, toString(value));
+                    else if (significantDigits(value) > result.leastFigures)
+                        wrong << where + QStringLiteral("%1 = %2 has more significant figures than its data (%3)")
+                                             .arg(cell, toString(value)).arg(result.leastFigures);
+                }
+                if (!(fromDouble(stored.toDouble()) == expected))
+                    wrong << where + QStringLiteral("%1 is %2 (%3), stored %4")
+                                         .arg(cell, toString(expected), describe(how), stored.toString());
+                if (power) {
+                    const int e = l.exponentOf.value(n);
+                    const QVariant storedExponent = e >= 1 && e <= q.boxes ? q.answers.at(e - 1) : QVariant();
+                    if (!storedExponent.isValid() || storedExponent.toDouble() != exponent)
+                        wrong << where + QStringLiteral("%1 is ×10 to the %2, stored %3 in box %4")
+                                             .arg(cell).arg(exponent).arg(storedExponent.toString()).arg(e);
+                }
+            }
+            for (int b = 0; b < rules.size(); ++b)
+                if (rules[b] && !used[b])
+                    wrong << at + QStringLiteral(": the text asks for %1 where no computed box takes it")
+                                      .arg(describe(*rules[b]));
+        }
+        QVERIFY2(computed >= 50, qPrintable(QStringLiteral("%1 computed answers").arg(computed)));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
     void atomicWeights_data()
