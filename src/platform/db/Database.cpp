@@ -93,20 +93,71 @@ QString afterColon(const QString& msg)
     raise(err::EngineError, msg);
 }
 
-// A prepared statement that finalizes itself.
+// Prepared statements of one connection kept for the next use of the same text:
+// the layer runs the same few statements again and again (schema look-ups,
+// transactions, the insert of each record), and preparing them is most of the
+// work of a small read or write. A statement is handed out to one user at a time
+// and comes back reset, with its values unbound, so that it holds no lock.
+class StatementCache {
+public:
+    ~StatementCache() { clear(); }
+
+    // A kept statement for the text, or nullptr when none is free.
+    sqlite3_stmt* take(const QString& sql)
+    {
+        const auto it = idle_.find(sql);
+        if (it == idle_.end())
+            return nullptr;
+        sqlite3_stmt* s = it.value();
+        idle_.erase(it);
+        return s;
+    }
+
+    void give(const QString& sql, sqlite3_stmt* s)
+    {
+        if (!s)
+            return;
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (idle_.contains(sql)) {
+            sqlite3_finalize(s);
+            return;
+        }
+        // Texts naming tables that come and go (ranking tables) would pile up.
+        if (idle_.size() >= kMaxKept)
+            clear();
+        idle_.insert(sql, s);
+    }
+
+    void clear()
+    {
+        for (sqlite3_stmt* s : std::as_const(idle_))
+            sqlite3_finalize(s);
+        idle_.clear();
+    }
+
+private:
+    static constexpr int kMaxKept = 64;
+    QHash<QString, sqlite3_stmt*> idle_;
+};
+
+// A prepared statement that finalizes itself, or goes back to its cache.
 class Stmt {
 public:
-    Stmt(sqlite3* db, const QString& sql, Op op) : db_(db)
+    Stmt(sqlite3* db, const QString& sql, Op op) : db_(db) { prepare(sql, op); }
+    Stmt(StatementCache& cache, sqlite3* db, const QString& sql, Op op) : db_(db), cache_(&cache), sql_(sql)
     {
-        const QByteArray utf8 = sql.toUtf8();
-        const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &s_, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(s_);
-            s_ = nullptr;
-            fail(db, rc, op);
-        }
+        s_ = cache.take(sql);
+        if (!s_)
+            prepare(sql, op);
     }
-    ~Stmt() { sqlite3_finalize(s_); }
+    ~Stmt()
+    {
+        if (cache_)
+            cache_->give(sql_, s_);
+        else
+            sqlite3_finalize(s_);
+    }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
 
@@ -130,7 +181,20 @@ public:
     }
 
 private:
+    void prepare(const QString& sql, Op op)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &s_, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(s_);
+            s_ = nullptr;
+            fail(db_, rc, op);
+        }
+    }
+
     sqlite3* db_;
+    StatementCache* cache_ = nullptr;
+    QString sql_;
     sqlite3_stmt* s_ = nullptr;
 };
 
@@ -340,6 +404,25 @@ QString declType(const FieldDef& f)
     return t;
 }
 
+// A stored date "yyyy-mm-dd" (what storeDate writes, and anything after it): the
+// day without going through the general date parser; an invalid QDate for any
+// other text.
+QDate storedDate(const char* p, int n)
+{
+    if (n < 10 || p[4] != '-' || p[7] != '-')
+        return {};
+    int v[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k)
+        for (int i = starts[k]; i < starts[k] + lengths[k]; ++i) {
+            if (p[i] < '0' || p[i] > '9')
+                return {};
+            v[k] = v[k] * 10 + (p[i] - '0');
+        }
+    return QDate(v[0], v[1], v[2]);
+}
+
 // A stored value read back as its declared kind.
 QVariant readValue(sqlite3_stmt* s, int col, const FieldDef* def)
 {
@@ -366,37 +449,56 @@ QVariant readValue(sqlite3_stmt* s, int col, const FieldDef* def)
         return text();
     }
     const bool numeric = st == SQLITE_INTEGER || st == SQLITE_FLOAT;
+    // The number a stored value stands for, read only by the kinds that use it.
     double number = 0;
-    const bool isNumber = numeric ? (number = sqlite3_column_double(s, col), true) : readNumber(text(), &number);
+    const auto isNumber = [&](const QString& t) {
+        if (numeric) {
+            number = sqlite3_column_double(s, col);
+            return true;
+        }
+        return readNumber(t, &number);
+    };
     switch (def->type) {
-    case FieldType::Boolean:
-        if (isNumber)
+    case FieldType::Boolean: {
+        const QString t = numeric ? QString() : text();
+        if (isNumber(t))
             return number != 0;
-        return text();
+        return t;
+    }
     case FieldType::Byte:
     case FieldType::Integer:
-    case FieldType::Long:
+    case FieldType::Long: {
         if (st == SQLITE_INTEGER) {
             const qint64 i = sqlite3_column_int64(s, col);
             if (i >= INT_MIN && i <= INT_MAX)
                 return int(i);
             return qlonglong(i);
         }
-        if (isNumber && std::fabs(number) < 2147483648.0)
+        const QString t = numeric ? QString() : text();
+        if (isNumber(t) && std::fabs(number) < 2147483648.0)
             return int(std::nearbyint(number));
-        return text();
-    case FieldType::Single:
-        if (isNumber)
+        return numeric ? text() : t;
+    }
+    case FieldType::Single: {
+        const QString t = numeric ? QString() : text();
+        if (isNumber(t))
             return QVariant::fromValue(float(number));
-        return text();
+        return t;
+    }
     case FieldType::Double:
-    case FieldType::Currency:
-        if (isNumber)
+    case FieldType::Currency: {
+        const QString t = numeric ? QString() : text();
+        if (isNumber(t))
             return number;
-        return text();
+        return t;
+    }
     case FieldType::Date: {
         if (numeric)
-            return number;
+            return sqlite3_column_double(s, col);
+        const QDate stored = storedDate(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
+                                        sqlite3_column_bytes(s, col));
+        if (stored.isValid())
+            return stored;
         const QString t = text();
         QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
         if (!d.isValid())
@@ -522,6 +624,8 @@ struct Database::Impl {
     sqlite3* db = nullptr;
     QString path;
     QList<Recordset::Impl*> sets;
+    StatementCache cache;
+    QHash<QString, QList<FieldDef>> fieldsByTableSql;
 
     sqlite3* handle() const
     {
@@ -532,14 +636,14 @@ struct Database::Impl {
 
     void exec(const QString& sql, Op op)
     {
-        Stmt s(handle(), sql, op);
+        Stmt s(cache, handle(), sql, op);
         while (s.step(op)) {
         }
     }
 
     bool objectExists(const QString& name, const char* type)
     {
-        Stmt s(handle(), QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"), Op::Read);
+        Stmt s(cache, handle(), QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"), Op::Read);
         s.bind(1, QString::fromLatin1(type));
         s.bind(2, name);
         return s.step(Op::Read);
@@ -553,7 +657,7 @@ struct Database::Impl {
     {
         if (!hasTable(kQueryTable))
             return false;
-        Stmt s(handle(), QStringLiteral("SELECT sql, name FROM ") + jet::quoteIdent(kQueryTable) + QStringLiteral(" WHERE name = ? COLLATE NOCASE"), Op::Read);
+        Stmt s(cache, handle(), QStringLiteral("SELECT sql, name FROM ") + jet::quoteIdent(kQueryTable) + QStringLiteral(" WHERE name = ? COLLATE NOCASE"), Op::Read);
         s.bind(1, name);
         if (!s.step(Op::Read))
             return false;
@@ -571,13 +675,19 @@ struct Database::Impl {
         QList<FieldDef> out;
         QString tableSql;
         {
-            Stmt s(handle(), QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), Op::Read);
+            Stmt s(cache, handle(), QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), Op::Read);
             s.bind(1, table);
             if (!s.step(Op::Read))
                 raise(err::ObjectNotFound, table);
             tableSql = s.text(0);
         }
-        Stmt s(handle(), QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?)"), Op::Read);
+        // The fields follow from the table's statement alone: read once for each.
+        const auto known = fieldsByTableSql.constFind(tableSql);
+        if (known != fieldsByTableSql.constEnd())
+            return known.value();
+        // Only a table whose statement has a length check can refuse zero-length texts.
+        const bool hasLengthCheck = tableSql.contains(QLatin1String("length"), Qt::CaseInsensitive);
+        Stmt s(cache, handle(), QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?)"), Op::Read);
         s.bind(1, table);
         while (s.step(Op::Read)) {
             FieldDef f;
@@ -585,7 +695,7 @@ struct Database::Impl {
             if (!parseDeclType(s.text(1), &f))
                 f.type = FieldType::Memo;
             f.required = sqlite3_column_int(s.get(), 2) != 0;
-            if (f.allowZeroLength && (f.type == FieldType::Text || f.type == FieldType::Memo)) {
+            if (f.allowZeroLength && (f.type == FieldType::Text || f.type == FieldType::Memo) && hasLengthCheck) {
                 const QString n = QRegularExpression::escape(f.name);
                 const QRegularExpression check(QStringLiteral("length\\s*\\(\\s*(?:\"%1\"|\\[%1\\]|`%1`|%1)\\s*\\)\\s*>\\s*0").arg(n),
                                                QRegularExpression::CaseInsensitiveOption);
@@ -594,13 +704,16 @@ struct Database::Impl {
             }
             out.append(f);
         }
+        if (fieldsByTableSql.size() >= 64)
+            fieldsByTableSql.clear();
+        fieldsByTableSql.insert(tableSql, out);
         return out;
     }
 
     QStringList names(const char* sql)
     {
         QStringList out;
-        Stmt s(handle(), QString::fromLatin1(sql), Op::Read);
+        Stmt s(cache, handle(), QString::fromLatin1(sql), Op::Read);
         while (s.step(Op::Read))
             out.append(s.text(0));
         return out;
@@ -620,7 +733,7 @@ struct Database::Impl {
     {
         QStringList out = names("SELECT name FROM sqlite_master WHERE type = 'view'");
         if (hasTable(kQueryTable)) {
-            Stmt s(handle(), QStringLiteral("SELECT name FROM ") + jet::quoteIdent(kQueryTable), Op::Read);
+            Stmt s(cache, handle(), QStringLiteral("SELECT name FROM ") + jet::quoteIdent(kQueryTable), Op::Read);
             while (s.step(Op::Read)) {
                 const QString n = s.text(0);
                 if (!out.contains(n, Qt::CaseInsensitive))
@@ -925,6 +1038,7 @@ void Database::close()
     if (!d->db)
         return;
     d->closeSets();
+    d->cache.clear();
     sqlite3_close_v2(d->db);
     d->db = nullptr;
 }
@@ -1065,7 +1179,7 @@ void storeQuery(Database::Impl& impl, const QString& name, const QString& sql, b
     if (replace)
         impl.exec(QStringLiteral("DROP VIEW IF EXISTS ") + jet::quoteIdent(name), Op::Save);
     {
-        Stmt s(impl.db, QString::fromLatin1(replace ? "INSERT OR REPLACE INTO " : "INSERT INTO ") + jet::quoteIdent(kQueryTable)
+        Stmt s(impl.cache, impl.db, QString::fromLatin1(replace ? "INSERT OR REPLACE INTO " : "INSERT INTO ") + jet::quoteIdent(kQueryTable)
                             + QStringLiteral(" (name, sql) VALUES (?, ?)"),
                Op::Save);
         s.bind(1, name);
@@ -1102,7 +1216,7 @@ QString Database::querySql(const QString& name)
     QString sql;
     if (d->storedQuery(name, &sql))
         return sql;
-    Stmt s(d->handle(), QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"), Op::Read);
+    Stmt s(d->cache, d->handle(), QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"), Op::Read);
     s.bind(1, name);
     if (!s.step(Op::Read))
         raise(err::ObjectNotFound, name);
@@ -1135,7 +1249,7 @@ void Database::deleteQueryDef(const QString& name)
     if (view)
         d->exec(QStringLiteral("DROP VIEW ") + jet::quoteIdent(name), Op::Save);
     if (stored) {
-        Stmt s(d->db, QStringLiteral("DELETE FROM ") + jet::quoteIdent(kQueryTable) + QStringLiteral(" WHERE name = ? COLLATE NOCASE"), Op::Save);
+        Stmt s(d->cache, d->db, QStringLiteral("DELETE FROM ") + jet::quoteIdent(kQueryTable) + QStringLiteral(" WHERE name = ? COLLATE NOCASE"), Op::Save);
         s.bind(1, name);
         s.step(Op::Save);
     }
@@ -1355,7 +1469,7 @@ int Recordset::recordCount() const
     // A table set knows the records of its table before it has read them all;
     // counted once, then kept up to date by the records added through the set.
     if (d->type == RecordsetType::Table && d->tableCount < 0 && !d->done && !d->closed && d->db && d->db->db) {
-        Stmt c(d->db->db, QStringLiteral("SELECT count(*) FROM ") + jet::quoteIdent(d->table), Op::Read);
+        Stmt c(d->db->cache, d->db->db, QStringLiteral("SELECT count(*) FROM ") + jet::quoteIdent(d->table), Op::Read);
         c.step(Op::Read);
         d->tableCount = sqlite3_column_int64(c.get(), 0);
     }
@@ -1503,7 +1617,7 @@ void Recordset::update()
             QStringList sets;
             for (const QString& n : std::as_const(names))
                 sets.append(n + QStringLiteral(" = ?"));
-            Stmt s(db.handle(), QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?"), Op::Edit);
+            Stmt s(db.cache, db.handle(), QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?"), Op::Edit);
             for (int k = 0; k < idx.size(); ++k)
                 s.bind(k + 1, d->buffer[idx[k]]);
             s.bind(int(idx.size()) + 1, rowid);
@@ -1522,7 +1636,7 @@ void Recordset::update()
                 marks.append(QStringLiteral("?"));
             sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
         }
-        Stmt s(db.handle(), sql, Op::Save);
+        Stmt s(db.cache, db.handle(), sql, Op::Save);
         for (int k = 0; k < idx.size(); ++k)
             s.bind(k + 1, d->buffer[idx[k]]);
         s.step(Op::Save);
