@@ -122,6 +122,8 @@ private Q_SLOTS:
     void conversions();
     void conversionErrors_data();
     void conversionErrors();
+    void errorNumbers_data();
+    void errorNumbers();
 
     void recordsetErrors();
     void emptySet();
@@ -381,6 +383,32 @@ void TestDatabase::conversionErrors()
     QString text;
     QCOMPARE(errorOf([&] { rs->setField(field, value); }, &text), number);
     QVERIFY2(text.contains(field), qPrintable(text));
+}
+
+void TestDatabase::errorNumbers_data()
+{
+    // The numbers that error traps and stored messages rely on, as the engine
+    // gives them; the tests elsewhere compare by name.
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("literal");
+    QTest::newRow("conversion failed") << err::ConversionFailed << 3421;
+    QTest::newRow("zero-length text") << err::ZeroLength << 3315;
+    QTest::newRow("table exists") << err::TableExists << 3010;
+    QTest::newRow("table in use") << err::TableInUse << 3186;
+    QTest::newRow("could not update") << err::CouldNotUpdate << 3218;
+    QTest::newRow("could not lock") << err::CouldNotLock << 3260;
+    QTest::newRow("no current record") << err::NoCurrentRecord << 3021;
+}
+
+void TestDatabase::errorNumbers()
+{
+    QFETCH(int, number);
+    QFETCH(int, literal);
+    QCOMPARE(number, literal);
+    // Raised, the error carries that number and a text of its own.
+    QString text;
+    QCOMPARE(errorOf([&] { raise(number); }, &text), literal);
+    QVERIFY(!text.isEmpty());
 }
 
 void TestDatabase::recordsetErrors()
