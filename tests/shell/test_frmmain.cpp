@@ -37,11 +37,11 @@ private Q_SLOTS:
             QCOMPARE(ModCommon::UnitTitles[i], Titles.at(i));
             QCOMPARE(ModCommon::UnitProNos[i], std::int16_t(11 + i));
             QCOMPARE(menu.findChild<QPushButton*>(QStringLiteral("MainCmd(%1)").arg(i)), menu.MainCmd[i]);
-            // Only the units whose window exists can be chosen.
-            QCOMPARE(menu.MainCmd[i]->isEnabled(), bool(ModCommon::UnitForms[i]));
-            QCOMPARE(menu.mnuProNo[i]->isEnabled(), bool(ModCommon::UnitForms[i]));
+            // Every one of the five units can be chosen.
+            QVERIFY(ModCommon::UnitForms[i]);
+            QVERIFY(menu.MainCmd[i]->isEnabled());
+            QVERIFY(menu.mnuProNo[i]->isEnabled());
         }
-        QVERIFY(ModCommon::UnitForms[0]);
         // Buttons from top to bottom.
         for (int i = 1; i < 5; ++i)
             QVERIFY(menu.MainCmd[i]->y() > menu.MainCmd[i - 1]->y());

@@ -6,6 +6,7 @@
 // questions. The table declares no NOT NULL, so a row can break the rules of the
 // question source.
 
+#include "units/PictureStoreFixture.h"
 #include "units/amount/AmountFixture.h"
 
 #include <QStringList>
@@ -25,10 +26,10 @@ enum : int {
     ThreeBoxesPicture2 = 1,   // lines 0..6 with line 5 Null; answers 44, 0.25, 3 and a stored Ans3
     ElevenBoxesPicture4 = 2,  // eleven boxes, picture 4
     TwoBoxesNoPicture = 3,    // two boxes, no picture
-    OneBoxBlankCell = 4,      // one box, cell 5 (blank)
+    OneBoxCell5 = 4,          // one box, cell 5 (blank in the program's store)
     WordList = 5,             // four boxes answered with word-list codes
     NullType2 = 6,
-    TooManyBoxes = 7,         // Type2 12
+    TooManyBoxes = 7,         // Type2 12, picture cell 3
     PictureOutside = 8,       // Type1 7
     NegativePicture = 9,      // Type1 -1
     RowCount = 25,
@@ -47,7 +48,7 @@ inline QList<Row> rows()
                      "最後の行"},
               {1, 3, 6, 7}});
     r.append({0, QVariant(), {"箱の数が空"}, {1}});
-    r.append({0, 12, {"十二個の箱"}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}});
+    r.append({3, 12, {"十二個の箱"}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}});
     r.append({7, 2, {"範囲外の絵"}, {1, 2}});
     r.append({-1, 2, {"負の絵"}, {1, 2}});
     while (r.size() < RowCount)
@@ -91,10 +92,12 @@ inline void addQuestionTable(const QString& path, const QList<Row>& rows)
     sqlite3_close(db);
 }
 
-// The unit 11 session with the unit 12 question table added.
+// The unit 11 session with the unit 12 question table added, in a program
+// folder of the session's own whose picture store has cells of plain colours.
 struct Session : fixture::Session {
-    Session()
+    Session() : fixture::Session(ProgramFolder::Session)
     {
+        unittest::makePictureStore(dir.path());
         ModCommon::ProblemDb.reset();
         addQuestionTable(ModCommon::ProblemDbPath, rows());
         ModCommon::ProblemDb = platform::db::Database::open(ModCommon::ProblemDbPath);

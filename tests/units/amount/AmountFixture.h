@@ -34,7 +34,7 @@ inline QString makeProblemDb(const QString& folder)
 
 // The session of one test: database, prompter, random sequence, hooks.
 struct Session : unittest::UnitSession {
-    Session() : UnitSession(makeProblemDb) {}
+    explicit Session(ProgramFolder programFolder = ProgramFolder::Build) : UnitSession(makeProblemDb, programFolder) {}
 
     // The draws of one question: the question number, the amount, the given quantity.
     void queueQuestion(float pick, float amountR, float givenR)

@@ -173,7 +173,7 @@ void TestFrmPro12::layout_data()
     QTest::newRow("three boxes, picture 2") << int(fixture12::ThreeBoxesPicture2) << "ooo--------" << 2;
     QTest::newRow("eleven boxes, picture 4") << int(fixture12::ElevenBoxesPicture4) << "ooooooooooo" << 4;
     QTest::newRow("two boxes, no picture") << int(fixture12::TwoBoxesNoPicture) << "oo---------" << 0;
-    QTest::newRow("one box, blank cell 5") << int(fixture12::OneBoxBlankCell) << "o----------" << 5;
+    QTest::newRow("one box, cell 5") << int(fixture12::OneBoxCell5) << "o----------" << 5;
 }
 
 void TestFrmPro12::layout()
@@ -210,15 +210,13 @@ void TestFrmPro12::layout()
             COMPARE_EXACT(w->CorrectAns[i].toDouble(), stored.toDouble());
     }
 
-    // The picture: the cell of the store, scaled into Image1.
+    // The picture: the cell of the store, told by its colour, fitted into Image1.
     QCOMPARE(w->Image1->isHidden(), cell == 0);
     if (cell != 0) {
-        const QPixmap expected = platform::ui::pictureCell(w->PictureClip1, 2, 3, cell);
-        const QImage shown = w->Image1->pixmap().toImage();
+        const QPixmap shown = w->Image1->pixmap();
         QVERIFY(!shown.isNull());
         QVERIFY(shown.width() <= w->Image1->width() && shown.height() <= w->Image1->height());
-        QCOMPARE(isBlank(shown), isBlank(expected.toImage()));
-        QCOMPARE(shown, expected.scaled(shown.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation).toImage());
+        QCOMPARE(unittest::middleColour(shown), unittest::CellColours[cell] & 0xffffff);
     }
 
     // A box keeps at most five characters.
@@ -326,7 +324,7 @@ void TestFrmPro12::markingKeepsCurBoxFromFocus()
     QCOMPARE(focusIndex(*w), 1);
 
     // A later question with fewer boxes: CurBox still names box 1, now hidden.
-    makeQuestion(fixture12::OneBoxBlankCell);
+    makeQuestion(fixture12::OneBoxCell5);
     w->Anser[0]->setFocus();
     w->Anser[0]->setText(QStringLiteral("12"));
     w->Toolbar1_ButtonClick(12);
@@ -341,7 +339,7 @@ void TestFrmPro12::enter_data()
     QTest::addColumn<int>("question");
     QTest::addColumn<int>("from");
     QTest::addColumn<QList<int>>("order");
-    QTest::newRow("one box stays") << int(fixture12::OneBoxBlankCell) << 0 << QList<int>{0, 0};
+    QTest::newRow("one box stays") << int(fixture12::OneBoxCell5) << 0 << QList<int>{0, 0};
     QTest::newRow("three boxes wrap") << int(fixture12::ThreeBoxesPicture2) << 0 << QList<int>{1, 2, 0};
     QTest::newRow("eleven, box 10 to 0") << int(fixture12::ElevenBoxesPicture4) << 9 << QList<int>{10, 0, 1};
 }
@@ -454,7 +452,7 @@ void TestFrmPro12::storeCells()
         QCOMPARE(image.size(), QSize(200, 200));
         QCOMPARE(isBlank(image), cell == 0 || cell == 5);
     }
-    // The window loads the same store from the program folder.
+    // The window loads the store of its program folder.
     open();
     QCOMPARE(w->PictureClip1.size(), QSize(600, 400));
 }

@@ -7,6 +7,7 @@
 // message box is recorded and answered from a queue (Yes when it is empty); the
 // question drawn is chosen with ask().
 
+#include "units/PictureStoreFixture.h"
 #include "units/UnitSession.h"
 
 #include <QColor>
@@ -34,9 +35,8 @@ enum Question {
     QCount = 25,
 };
 
-// The colours of the store's cells 0 to 5.
-inline const QList<QRgb> CellColours = {qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 255, 0),
-                                         qRgb(0, 0, 255),     qRgb(255, 255, 0), qRgb(0, 255, 255)};
+using unittest::CellColours;
+using unittest::makePictureStore;
 
 inline const QString LongGuideText = QStringLiteral("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをんアイウエ");
 
@@ -108,23 +108,6 @@ inline QString makeProblemDb(const QString& folder, bool missingAnswerField)
     }
     sqlite3_close(db);
     return path;
-}
-
-// The picture store: 600 x 400, cells of 200 x 200 in the colours above.
-inline void makePictureStore(const QString& folder)
-{
-    QDir(folder).mkpath(QStringLiteral("image"));
-    QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"600\" height=\"400\" viewBox=\"0 0 600 400\">");
-    for (int c = 0; c < 6; ++c)
-        svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"200\" height=\"200\" fill=\"%3\"/>")
-                   .arg((c % 3) * 200)
-                   .arg((c / 3) * 200)
-                   .arg(QColor(CellColours[c]).name());
-    svg += QStringLiteral("</svg>");
-    QFile f(folder + QStringLiteral("/image/store.svg"));
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("fixture: cannot write the picture store");
-    f.write(svg.toUtf8());
 }
 
 // The session of one test: database and picture store in the session's folder,

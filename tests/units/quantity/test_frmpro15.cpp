@@ -59,16 +59,6 @@ QString shownRows(FrmPro15& w)
     return s;
 }
 
-// The colour in the middle of the picture shown.
-QRgb pictureColour(FrmPro15& w)
-{
-    const QPixmap pm = w.Image1->pixmap();
-    if (pm.isNull())
-        return 0;
-    const QImage img = pm.toImage();
-    return img.pixel(img.width() / 2, img.height() / 2) & 0xffffff;
-}
-
 }  // namespace
 
 class TestFrmPro15 : public QObject {
@@ -199,7 +189,7 @@ void TestFrmPro15::layout()
     QCOMPARE(w->Image1->isHidden(), cell < 0);
     if (cell >= 0) {
         QCOMPARE(int(w->PicCell), cell);
-        QCOMPARE(pictureColour(*w), u15::CellColours[cell] & 0xffffff);
+        QCOMPARE(unittest::middleColour(w->Image1->pixmap()), u15::CellColours[cell] & 0xffffff);
     }
     // No box takes the focus; marking and the guide are offered.
     QCOMPARE(focusIndex(*w), -1);
