@@ -45,7 +45,8 @@ FrmInit::FrmInit(QWidget* parent)
         placeTw(Option1[i], optLeft[i], 240, 255, 255);
         auto* l = new QLabel(QString::fromUtf8(optText[i]), Frame1);
         l->setObjectName(i == 0 ? QStringLiteral("Label3") : QStringLiteral("Label4"));
-        placeTw(l, optLeft[i] + 300, 240, 1900, 255);
+        // Each label ends inside the frame, clear of its border.
+        placeTw(l, optLeft[i] + 300, 240, i == 0 ? 1900 : 1800, 255);
         l->setBuddy(Option1[i]);
         (i == 0 ? Label3 : Label4) = l;
     }

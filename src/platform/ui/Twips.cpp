@@ -1,6 +1,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
@@ -24,7 +25,25 @@ void resizeOuterTw(QWidget* window, int width, int height)
         extraW = frameless ? 0 : 8;
         extraH = frameless ? 0 : 30;
     }
-    window->resize(qMax(1, px(width) - extraW), qMax(1, px(height) - extraH));
+    const QSize designed(qMax(1, px(width) - extraW), qMax(1, px(height) - extraH));
+    window->resize(designed.expandedTo(clientNeeds(window)));
+}
+
+QSize clientNeeds(const QWidget* window)
+{
+    QSize need(0, 0);
+    const QLayout* layout = window->layout();
+    for (const QObject* o : window->children()) {
+        const auto* c = qobject_cast<const QWidget*>(o);
+        if (!c || c->isWindow() || c->isHidden()
+            || (layout && (layout->indexOf(c) >= 0 || layout->menuBar() == c)))
+            continue;
+        const QRect r = c->geometry();
+        need = need.expandedTo(QSize(r.right() + 1, r.bottom() + 1));
+    }
+    if (layout)
+        need = need.expandedTo(layout->totalMinimumSize());
+    return need;
 }
 
 void placeOnScreen(QWidget* window, double fractionX, double fractionY)

@@ -24,8 +24,14 @@ inline QRect rectTw(int left, int top, int width, int height)
 void placeTw(QWidget* w, int left, int top, int width, int height);
 
 // The outer size of a window in twips, frame included as far as the window system
-// tells it; sets the client size so that the outer size matches.
+// tells it; sets the client size so that the outer size matches. Where that client
+// area cannot hold the window's own controls, it is made as large as they need
+// (see clientNeeds), so a control never lies partly outside its window.
 void resizeOuterTw(QWidget* window, int width, int height);
+
+// The client size a window needs to hold its controls: the bottom right corner of
+// every control it shows (placed or laid out) and the minimum of its layout.
+QSize clientNeeds(const QWidget* window);
 
 // Screen placement of a top-level window by its outer size: the free area of the
 // screen minus the window, times a fraction (1/2 centres it).

@@ -57,10 +57,11 @@ void FrmPro12::buildScreen()
         n->setText(QString::number(i + 1) + QLatin1Char('.'));
         n->setFont(ui::jpFont(QStringLiteral("ＭＳ Ｐゴシック"), 15, true));
         n->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // The number ends where its box begins.
         if (i < 9)
-            ui::placeTw(n, 7980, 840 + 420 * i, 315, 360);
+            ui::placeTw(n, 7980, 840 + 420 * i, 300, 360);
         else
-            ui::placeTw(n, 7860, 840 + 420 * i, 435, 360);
+            ui::placeTw(n, 7860, 840 + 420 * i, 420, 360);
         n->hide();
         PNo.append(n);
     }

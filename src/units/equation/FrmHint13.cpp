@@ -28,7 +28,7 @@ FrmHint13::FrmHint13(QWidget* parent)
     const QString file = ModCommon::GetAppPath() + QStringLiteral("image/pro13.svg");
     if (QFile::exists(file))
         img->setPicture(file);
-    ui::placeTw(img, -60, 0, 6900, 4200);
+    ui::placeTw(img, 0, 0, 6900, 4200);
     img->hide();
     Image1.append(img);
 

@@ -202,6 +202,9 @@ void DrillUnitForm::buildControls()
         FXImage1->setPicture(back);
     const QRect fx = setup_.fxImageTw;
     ui::placeTw(FXImage1, fx.x(), fx.y(), fx.width(), fx.height());
+    // Under the menu bar the client area holds toolbar and picture surface with
+    // the status bar below them, however tall the menu bar is.
+    client_->setMinimumSize(FXImage1->geometry().right() + 1, FXImage1->geometry().bottom() + 1 + ui::px(360));
     connect(FXImage1, &ui::PictureSurface::notify, this, &DrillUnitForm::FXImage1_Notify);
 
     Label1 = makeLabel(FXImage1, QStringLiteral("Label1"), QStringLiteral("問 題"));
@@ -416,11 +419,6 @@ void DrillUnitForm::Form_Load()
         requestRedraw();
         // 11. Size and place.
         ui::resizeOuterTw(this, setup_.widthTw, setup_.heightTw);
-        // The client area must hold toolbar, picture surface and status bar even
-        // where the menu bar is taller than the designed one.
-        const int needed = MenuBar->sizeHint().height() + ui::px(setup_.fxImageTw.bottom() + 1) + ui::px(360);
-        if (height() < needed)
-            resize(width(), needed);
         ui::centreOnScreen(this);
     }, report);
 }

@@ -65,10 +65,11 @@ void FrmPro15::buildScreen()
         n->setFont(ui::jpFont(QStringLiteral("ＭＳ Ｐゴシック"), 15, true));
         drill::setTextColour(n, qRgb(0, 0, 0));
         n->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // The number ends where its box begins.
         if (i < 9)
-            ui::placeTw(n, 7980, BoxTops[i], 315, 360);
+            ui::placeTw(n, 7980, BoxTops[i], 300, 360);
         else
-            ui::placeTw(n, 7860, BoxTops[i], 435, 360);
+            ui::placeTw(n, 7860, BoxTops[i], 420, 360);
         n->hide();
         PNo.append(n);
     }

@@ -36,7 +36,8 @@ void TestFrmHint13::window()
     QCOMPARE(w.windowTitle(), QStringLiteral("ヒント画面（反応式の書き方）"));
     QCOMPARE(w.Image1.size(), 1);
     QVERIFY(w.Image1[0]->isVisible());
-    QCOMPARE(w.Image1[0]->geometry(), platform::ui::rectTw(-60, 0, 6900, 4200));
+    // The whole picture shows, from the window's left edge.
+    QCOMPARE(w.Image1[0]->geometry(), platform::ui::rectTw(0, 0, 6900, 4200));
     QCOMPARE(w.Command1->text(), QStringLiteral("閉じる"));
     QCOMPARE(w.Text1->focusPolicy(), Qt::NoFocus);
     QVERIFY(w.windowFlags() & Qt::Tool);   // not in the taskbar
