@@ -2,6 +2,7 @@
 
 #include "common/ModCommon.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 #include "records/ScoreFile.h"
@@ -49,6 +50,8 @@ Ranking::Ranking(QWidget* parent) : QDialog(parent)
     DBGrid1->setFrameShape(QFrame::Box);
     DBGrid1->setStyleSheet(QStringLiteral("QTableView { background: white; color: black; }"));
     DBGrid1->setFont(jpFont(QStringLiteral("ＭＳ Ｐゴシック"), 12, true));
+    // A day, name or title wider than its column shows whole in a smaller size.
+    DBGrid1->setItemDelegate(new platform::ui::FittingDelegate(DBGrid1));
     DBGrid1->horizontalHeader()->setFont(jpFont(QStringLiteral("ＭＳ Ｐゴシック"), 12, true, true));
     DBGrid1->horizontalHeader()->setFixedHeight(int(DBGrid1->fontMetrics().height() * 1.5) + 4);
     placeTw(DBGrid1, 240, 675, 8670, 5190);
@@ -87,6 +90,9 @@ void Ranking::Form_Load()
         for (int i = 0; i < 9; ++i)
             if (widths[i])
                 header->resizeSection(i, px(widths[i]));
+        // The columns of the grid's own width share what the others leave, so that
+        // every column lies in the view beside the vertical scroll bar.
+        platform::ui::fitColumnsToView(DBGrid1, {4, 5, 8});
         if (Data1->rowCount() > 0) {
             const QString unit = Data1->data(Data1->index(0, 8)).toString();
             const QString t = QStringLiteral("成績ベスト２０（") + unit + QStringLiteral("）");

@@ -1,6 +1,11 @@
 #include "platform/ui/Fonts.h"
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QVariant>
+#include <QWidget>
 
 namespace platform::ui {
 
@@ -27,6 +32,51 @@ QFont jpFont(const QString& face, double points, bool bold, bool italic)
     if (face == QStringLiteral("ＦＡ ぽぽる"))
         f.setWeight(QFont::Black);
     return f;
+}
+
+int textWidth(const QFont& font, const QString& text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    const QFontMetrics fm(font);
+    int widest = 0;
+    for (const QString& line : text.split(lineBreak))
+        widest = qMax(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+QFont fittedFont(const QFont& font, const QStringList& texts, int room, double minPoints)
+{
+    QFont f = font;
+    auto fits = [&] {
+        for (const QString& t : texts)
+            if (textWidth(f, t) > room)
+                return false;
+        return true;
+    };
+    while (f.pointSizeF() - 0.5 >= minPoints && !fits())
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    return f;
+}
+
+int textRoom(const QWidget* control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        // A framed label without an indent of its own keeps half an x clear.
+        int indent = label->indent();
+        if (indent < 0)
+            indent = label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        return label->contentsRect().width() - 2 * label->margin() - indent;
+    }
+    return control->contentsRect().width();
+}
+
+void fitTexts(QWidget* control, const QStringList& texts, int room)
+{
+    static const char* const designed = "designedFont";
+    if (!control->property(designed).isValid())
+        control->setProperty(designed, control->font());
+    const QFont font = control->property(designed).value<QFont>();
+    control->setFont(fittedFont(font, texts, room >= 0 ? room : textRoom(control)));
 }
 
 }  // namespace platform::ui

@@ -6,6 +6,7 @@
 #include "common/ModCommon.h"
 #include "platform/db/RecordsetModel.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 
@@ -154,6 +155,8 @@ void FrmPro11::loadDataControls()
         DBGrid1Model->setSource(Data1.databaseName, Data1.recordSource);
     for (int c = 0; c < 2; ++c)
         DBGrid1->setColumnWidth(c, ui::px(1000));
+    // Both columns show whole beside the vertical scroll bar.
+    ui::fitColumnsToView(DBGrid1);
 }
 
 void FrmPro11::clearSheet()
@@ -248,7 +251,10 @@ void FrmPro11::rnd_anser(float shikiryo)
 
 void FrmPro11::Gaid_On_Off()
 {
-    hintlabel[1]->setText(QStringLiteral(" ") + drill::valueText(CorrectAns[6]));
+    // The formula shows whole, in a smaller size where it is long (C6H12O6).
+    const QString formula = QStringLiteral(" ") + drill::valueText(CorrectAns[6]);
+    ui::fitTexts(hintlabel[1], {formula});
+    hintlabel[1]->setText(formula);
     hintlabel[2]->setText(QStringLiteral("１ mol ＝ ６×１０　 個 ＝ ") + drill::valueText(CorrectAns[0])
                           + QStringLiteral(" ｇ ＝ ２２.４ﾘｯﾄﾙ"));
     FullPoints = 0;

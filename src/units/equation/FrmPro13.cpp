@@ -233,7 +233,14 @@ void FrmPro13::afterRecordsetsClosed()
 
 void FrmPro13::rebuildColumn(int box)
 {
-    hintlabel[box + 2]->setText(equation::guideColumn(Aname[box]->text(), Anser[box]->text(), ModCommon::CrLf));
+    // A long formula (Na2[Zn(OH)4]) shows whole in a smaller size, a few pixels
+    // clear of the next column, which begins before this one ends.
+    QLabel* column = hintlabel[box + 2];
+    int room = ui::textRoom(column);
+    if (box + 1 < equation::SubstanceBoxes && box + 1 != equation::FirstProductBox)
+        room = qMin(room, hintlabel[box + 3]->x() - column->x() - column->contentsMargins().left() - ui::px(60));
+    ui::fitTexts(column, {Aname[box]->text()}, room);
+    column->setText(equation::guideColumn(Aname[box]->text(), Anser[box]->text(), ModCommon::CrLf));
 }
 
 void FrmPro13::Anser_Change(int index)

@@ -128,10 +128,7 @@ void FrmPro14::buildScreen()
                 // The two digits of a power stand whole in the narrow label, whatever
                 // face stands in for the designed one.
                 l->setIndent(0);
-                QFont f = l->font();
-                while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(QStringLiteral("25")) > l->contentsRect().width())
-                    f.setPointSizeF(f.pointSizeF() - 0.5);
-                l->setFont(f);
+                ui::fitTexts(l, {QStringLiteral("25")});
             }
             l->hide();
             hintlabel.append(l);
@@ -145,6 +142,12 @@ void FrmPro14::buildScreen()
         l->move(ui::px(2700 + 2040 * k), ui::px(3720));
         l->hide();
         hintlabel2.append(l);
+    }
+    // Each "×１０" begins where its mantissa box or guide label ends, so that it
+    // never covers the box's border.
+    for (int k = 0; k < 4; ++k) {
+        Label3[9 + k]->move(qMax(Label3[9 + k]->x(), Anser[5 * k + 1]->geometry().right() + 1), Label3[9 + k]->y());
+        hintlabel2[k]->move(qMax(hintlabel2[k]->x(), hintlabel[5 * k + 1]->geometry().right() + 1), hintlabel2[k]->y());
     }
 
     // The question's coefficients and formula weights, as text.

@@ -3,6 +3,7 @@
 #include "common/ModCommon.h"
 #include "platform/db/RecordsetModel.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 
@@ -56,6 +57,8 @@ void Frmatm::Form_Load()
                 DBGrid1Model->setSource(Data1.databaseName, Data1.recordSource);
             for (int c = 0; c < 2; ++c)
                 DBGrid1->setColumnWidth(c, ui::px(1000));
+            // Both columns show whole beside the vertical scroll bar.
+            ui::fitColumnsToView(DBGrid1);
             // 3. Size and place: a sixth of the free screen from the top left.
             ui::resizeOuterTw(this, 2370, 5895);
             setFixedSize(size());
