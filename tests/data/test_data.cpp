@@ -29,6 +29,7 @@ const QString scoreTemplatePath = QStringLiteral(MIRUNE_SCORE_TEMPLATE);
 const QString programScorePath = QStringLiteral(MIRUNE_PROGRAM_DIR "/seiseki.dat");
 const QString makedbPath = QStringLiteral(MIRUNE_MAKEDB);
 const QString problemSources = QStringLiteral(MIRUNE_PROBLEM_SOURCES);
+const QString keptSettings = QStringLiteral(MIRUNE_KEPT_SETTINGS);
 
 // A read-only (or, for a scratch copy, writable) connection that closes itself.
 class Conn {
@@ -133,6 +134,19 @@ int runMakedb(const QStringList& args, QString* err = nullptr)
     if (err)
         *err = QString::fromUtf8(p.readAllStandardError());
     return p.exitCode();
+}
+
+// The generator's command line of the build for mirune1.pro at the given path:
+// the sources of data/problem in the build's order, the settings it keeps.
+QStringList problemDbCommand(const QString& output)
+{
+    QStringList args{QStringLiteral("--output"), output};
+    if (!keptSettings.isEmpty())
+        args << QStringLiteral("--keep") << keptSettings;
+    const QDir dir(problemSources);
+    for (const QString& name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+        args << dir.filePath(name);
+    return args;
 }
 
 QByteArray readAll(const QString& path)
@@ -698,10 +712,18 @@ private Q_SLOTS:
     }
 
     // The settings record: the start-up reads pathflag as a number and pathname
-    // as a text, so pathname must be a zero-length text rather than Null.
+    // as a text, so pathname must be a zero-length text rather than Null. The
+    // program folder's file may hold a teacher's settings (a rebuild keeps them),
+    // so the supplied values are checked in a file generated afresh.
     void settingsRecord()
     {
-        Conn c(problemDbPath);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fresh = dir.filePath(QStringLiteral("mirune1.pro"));
+        QString err;
+        QCOMPARE(runMakedb(problemDbCommand(fresh), &err), 0);
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+        Conn c(fresh);
         QVERIFY(c.ok());
         const FieldList expected{{QStringLiteral("pathflag"), QStringLiteral("SMALLINT")},
                                  {QStringLiteral("pathname"), QStringLiteral("VARCHAR(255)")},
@@ -850,6 +872,92 @@ private Q_SLOTS:
         QCOMPARE(runMakedb({QStringLiteral("--copy-if-absent"), scoreTemplatePath, target}), 0);
         QCOMPARE(readAll(target), QByteArray("scores saved by a learner"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("seiseki.dat")});
+    }
+
+    // A rebuild of mirune1.pro keeps the score-file folder chosen in the program
+    // (pathflag, pathname) and takes everything else from the sources; an old
+    // file that is missing, no database, or lacks a settings row that fits the
+    // columns gets the supplied settings, with a note unless it is just missing.
+    // Either way the new file is whole and nothing is left beside it.
+    void rebuildKeepsSettings_data()
+    {
+        QTest::addColumn<QString>("previous");     // SQL on a first build; "-" no file; else the file's bytes after "raw:"
+        QTest::addColumn<QVariant>("pathflag");
+        QTest::addColumn<QString>("pathname");
+        QTest::addColumn<bool>("note");
+        const QVariant supplied(qlonglong(0));
+        QTest::newRow("another folder chosen")
+            << QStringLiteral("UPDATE ValTeble SET pathflag = 1, pathname = '/srv/share/ミルネ/', ValName = 'old', ValSname = 'old'")
+            << QVariant(qlonglong(1)) << QStringLiteral("/srv/share/ミルネ/") << false;
+        QTest::newRow("program folder chosen")
+            << QStringLiteral("UPDATE ValTeble SET pathflag = 0, pathname = '/opt/mirune/'")
+            << QVariant(qlonglong(0)) << QStringLiteral("/opt/mirune/") << false;
+        QTest::newRow("questions changed, settings made")
+            << QStringLiteral("UPDATE ValTeble SET pathflag = 1, pathname = '/srv/x/'; DELETE FROM 物質量の計算; DROP TABLE T_原子量")
+            << QVariant(qlonglong(1)) << QStringLiteral("/srv/x/") << false;
+        QTest::newRow("no previous file") << QStringLiteral("-") << supplied << QString() << false;
+        QTest::newRow("not a database") << QStringLiteral("raw:scores? no, a text file") << supplied << QString() << true;
+        QTest::newRow("empty file") << QStringLiteral("raw:") << supplied << QString() << true;
+        QTest::newRow("no settings table") << QStringLiteral("DROP TABLE ValTeble") << supplied << QString() << true;
+        QTest::newRow("no settings row") << QStringLiteral("DELETE FROM ValTeble") << supplied << QString() << true;
+        QTest::newRow("no pathname column")
+            << QStringLiteral("UPDATE ValTeble SET pathflag = 1; ALTER TABLE ValTeble DROP COLUMN pathname")
+            << supplied << QString() << true;
+        QTest::newRow("pathflag not a number")
+            << QStringLiteral("UPDATE ValTeble SET pathflag = 'one', pathname = '/srv/x/'") << supplied << QString() << true;
+        QTest::newRow("pathflag beyond 16 bits")
+            << QStringLiteral("UPDATE ValTeble SET pathflag = 65537, pathname = '/srv/x/'") << supplied << QString() << true;
+        QTest::newRow("pathname longer than its column")
+            << QStringLiteral("UPDATE ValTeble SET pathflag = 1, pathname = replace(hex(zeroblob(128)), '0', 'a')")
+            << supplied << QString() << true;
+    }
+
+    void rebuildKeepsSettings()
+    {
+        QFETCH(QString, previous);
+        QFETCH(QVariant, pathflag);
+        QFETCH(QString, pathname);
+        QFETCH(bool, note);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString reference = dir.filePath(QStringLiteral("reference.pro"));
+        QCOMPARE(runMakedb(problemDbCommand(reference)), 0);
+        QDir(dir.path()).mkdir(QStringLiteral("mirune"));
+        const QString target = dir.filePath(QStringLiteral("mirune/mirune1.pro"));
+        if (previous.startsWith(QLatin1String("raw:"))) {
+            QVERIFY(writeFile(target, previous.mid(4).toUtf8()));
+        } else if (previous != QLatin1String("-")) {
+            QCOMPARE(runMakedb(problemDbCommand(target)), 0);
+            Conn old(target, true);
+            QVERIFY(old.ok());
+            QCOMPARE(old.exec(previous), SQLITE_OK);
+        }
+
+        QString err;
+        QCOMPARE(runMakedb(problemDbCommand(target), &err), 0);
+        QCOMPARE(err.contains(QStringLiteral("ValTeble not kept")), note);
+        if (!note)
+            QVERIFY2(err.isEmpty(), qPrintable(err));
+
+        Conn made(target);
+        QVERIFY(made.ok());
+        const auto rows = made.rows(QStringLiteral("SELECT pathflag, pathname, typeof(pathname), ValName, ValSname FROM ValTeble"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).at(0), pathflag);
+        QCOMPARE(rows.at(0).at(1).toString(), pathname);
+        QCOMPARE(rows.at(0).at(2).toString(), QStringLiteral("text"));
+        // Everything but the kept settings is the sources' own.
+        Conn ref(reference);
+        QVERIFY(ref.ok());
+        QCOMPARE(rows.at(0).mid(3), ref.rows(QStringLiteral("SELECT ValName, ValSname FROM ValTeble")).at(0).mid(0));
+        const QString objects = QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name");
+        QCOMPARE(made.rows(objects), ref.rows(objects));
+        for (const char* table : {"物質量の計算", "T_原子量", "反応式の係数"}) {
+            const QString all = QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(QString::fromUtf8(table));
+            QCOMPARE(made.rows(all), ref.rows(all));
+        }
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("mirune"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("mirune1.pro")});
     }
 
     // Cells: blanks around a value are dropped, an empty cell is Null, "" is the

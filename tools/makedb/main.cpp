@@ -1,9 +1,15 @@
 // mirune_makedb: builds the program's database files from their text sources.
 //
-//   mirune_makedb --output <file> <source>...
+//   mirune_makedb --output <file> [--keep <table>:<column>,...] <source>...
 //       Writes a fresh SQLite file with one table per source. The file is written
 //       under a temporary name and renamed into place, so a failed run leaves the
 //       previous file as it was and never a half-written one.
+//       --keep carries the named columns of the first row of <table> over from
+//       the file being replaced (the settings a user made in the program), so a
+//       rebuild does not reset them. Where that file is missing, is no readable
+//       database, lacks the table, a column or a row, or holds a value that does
+//       not fit the column's kind, the source's values are written (with a note
+//       on the error output, unless the file is simply missing).
 //
 //   mirune_makedb --copy-if-absent <template> <target>
 //       Copies the template to the target only when no file exists there, so an
@@ -429,7 +435,113 @@ void writeTable(Db& db, const Table& table, const fs::path& source)
                 + ix.columns + ")");
 }
 
-int makeDatabase(const fs::path& output, const std::vector<fs::path>& sources)
+// Columns of one table whose first row is carried over from the previous file.
+struct Keep {
+    std::string table;
+    std::vector<std::string> columns;
+};
+
+Keep parseKeep(const std::string& arg)
+{
+    Keep keep;
+    const auto colon = arg.find(':');
+    if (colon == std::string::npos)
+        throw SourceError("--keep <table>:<column>,... expected, not " + arg);
+    keep.table = trim(arg.substr(0, colon));
+    std::istringstream in(arg.substr(colon + 1));
+    for (std::string c; std::getline(in, c, ',');)
+        if (!trim(c).empty())
+            keep.columns.push_back(trim(c));
+    if (keep.table.empty() || keep.columns.empty())
+        throw SourceError("--keep <table>:<column>,... expected, not " + arg);
+    return keep;
+}
+
+// The kept columns' cells of the first row of the table in the previous file, in
+// the order of keep.columns; empty with the reason when they cannot be had.
+std::optional<std::vector<Cell>> readKept(const fs::path& previous, const Keep& keep, std::string& why)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(previous.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return std::nullopt;
+    }
+    // A quoted name that is no column must fail, not read as a text literal.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    std::string sql = "SELECT ";
+    for (std::size_t i = 0; i < keep.columns.size(); ++i)
+        sql += (i ? ", " : "") + quoteIdent(keep.columns[i]);
+    sql += " FROM " + quoteIdent(keep.table) + " ORDER BY rowid LIMIT 1";
+    sqlite3_stmt* st = nullptr;
+    std::optional<std::vector<Cell>> cells;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db);
+    } else {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            cells.emplace();
+            for (int i = 0; i < static_cast<int>(keep.columns.size()); ++i) {
+                Cell cell;
+                cell.null = sqlite3_column_type(st, i) == SQLITE_NULL;
+                if (!cell.null)
+                    cell.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                     static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+                cells->push_back(std::move(cell));
+            }
+        } else {
+            why = rc == SQLITE_DONE ? "no row in " + keep.table : sqlite3_errmsg(db);
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return cells;
+}
+
+// Puts the kept values of the previous file into the first row of the table, when
+// the previous file has them all and each fits its column; otherwise the table
+// keeps the source's values.
+void applyKeep(std::vector<Table>& tables, const fs::path& previous, const Keep& keep)
+{
+    auto table = std::find_if(tables.begin(), tables.end(),
+                              [&](const Table& t) { return upper(t.name) == upper(keep.table); });
+    if (table == tables.end())
+        throw SourceError("--keep names the table " + keep.table + ", which no source has");
+    if (table->rows.empty())
+        throw SourceError("--keep: the source of " + keep.table + " has no row");
+    std::vector<std::size_t> positions;
+    for (const auto& name : keep.columns) {
+        auto col = std::find_if(table->columns.begin(), table->columns.end(),
+                                [&](const Column& c) { return upper(c.name) == upper(name); });
+        if (col == table->columns.end())
+            throw SourceError("--keep: " + keep.table + " has no column " + name);
+        positions.push_back(static_cast<std::size_t>(col - table->columns.begin()));
+    }
+
+    std::error_code ec;
+    if (!fs::exists(previous, ec))
+        return;
+    std::string why;
+    auto cells = readKept(previous, keep, why);
+    if (cells) {
+        try {
+            for (std::size_t i = 0; i < positions.size(); ++i)
+                checkCell(table->columns[positions[i]], (*cells)[i]);
+        } catch (const SourceError& e) {
+            why = e.what();
+            cells.reset();
+        }
+    }
+    if (!cells) {
+        std::cerr << "mirune_makedb: note: " << previous.string() << ": " << keep.table
+                  << " not kept (" << why << "); the values of the source are written\n";
+        return;
+    }
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        table->rows.front()[positions[i]] = (*cells)[i];
+}
+
+int makeDatabase(const fs::path& output, const std::vector<Keep>& keeps, const std::vector<fs::path>& sources)
 {
     std::vector<Table> tables;
     for (const auto& s : sources)
@@ -438,6 +550,8 @@ int makeDatabase(const fs::path& output, const std::vector<fs::path>& sources)
         for (std::size_t j = 0; j < i; ++j)
             if (upper(tables[i].name) == upper(tables[j].name))
                 throw SourceError("table " + tables[i].name + " comes from two sources");
+    for (const auto& keep : keeps)
+        applyKeep(tables, output, keep);
 
     const fs::path temp = output.string() + ".tmp" + std::to_string(::getpid());
     fs::remove(temp);
@@ -481,7 +595,7 @@ int copyIfAbsent(const fs::path& source, const fs::path& target)
 
 int usage()
 {
-    std::cerr << "usage: mirune_makedb --output <file> <source>...\n"
+    std::cerr << "usage: mirune_makedb --output <file> [--keep <table>:<column>,...] <source>...\n"
                  "       mirune_makedb --copy-if-absent <template> <target>\n";
     return 2;
 }
@@ -492,8 +606,17 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
-        if (args.size() >= 3 && args[0] == "--output")
-            return makeDatabase(args[1], std::vector<fs::path>(args.begin() + 2, args.end()));
+        if (args.size() >= 3 && args[0] == "--output") {
+            std::vector<Keep> keeps;
+            std::size_t next = 2;
+            while (next + 1 < args.size() && args[next] == "--keep") {
+                keeps.push_back(parseKeep(args[next + 1]));
+                next += 2;
+            }
+            if (next >= args.size())
+                return usage();
+            return makeDatabase(args[1], keeps, std::vector<fs::path>(args.begin() + next, args.end()));
+        }
         if (args.size() == 3 && args[0] == "--copy-if-absent")
             return copyIfAbsent(args[1], args[2]);
         return usage();
