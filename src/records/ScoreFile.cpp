@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFile>
 #include <QLabel>
+#include <QSet>
 #include <QThread>
 #include <QWidget>
 
@@ -208,23 +209,28 @@ TableDef rankingTableDef(const QString& name)
 }
 
 // A ranking table name that no table of the file has; 3010 when all are taken.
-// Each drawn name is looked up by itself: other computers create and drop their
-// tables meanwhile, so a list of the tables would be out of date while it is read.
+// The names of the file are read once per attempt and the draws are checked
+// against them: a name that another computer takes after the reading makes the
+// creation fail with 3010, and that attempt is retried like a lock conflict.
 QString freeRankingName(Database& db, int* drawn)
 {
-    for (int draws = 1;; ++draws) {
-        if (draws % 50000 == 0) {
-            bool full = true;
-            for (int n = 1; n <= records::RankingNameCount && full; ++n)
-                full = db.hasTable(records::rankingTableName(n));
-            if (full)
-                platform::db::raise(err::TableExists);
-        }
+    const QString& prefix = records::RankingTablePrefix;
+    QSet<int> taken;
+    for (const QString& table : db.tableDefNames()) {
+        if (!table.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        bool number = false;
+        const int n = table.mid(prefix.size()).toInt(&number);
+        if (number && n >= 1 && n <= records::RankingNameCount && records::rankingTableName(n).compare(table, Qt::CaseInsensitive) == 0)
+            taken.insert(n);
+    }
+    if (taken.size() >= records::RankingNameCount)
+        platform::db::raise(err::TableExists, prefix);
+    for (;;) {
         const int n = static_cast<int>(std::floor(10000.0 * static_cast<double>(rnd()) + 1.0));
-        const QString name = records::rankingTableName(n);
-        if (!db.hasTable(name)) {
+        if (!taken.contains(n)) {
             *drawn = n;
-            return name;
+            return records::rankingTableName(n);
         }
     }
 }

@@ -49,6 +49,36 @@ void createTableElsewhere(const QString& path, const QString& name)
     sqlite3_close(h);
 }
 
+// Ranking tables 1 to 10000 but the ones left free, as another program left
+// them. The full set is made once and copied over the score file.
+void takeRankingNames(const QString& path, const QList<int>& free)
+{
+    static QTemporaryDir dir;
+    const QString full = dir.filePath(QStringLiteral("full.dat"));
+    if (!QFile::exists(full)) {
+        fixture::createScoreFile(full);
+        sqlite3* h = nullptr;
+        sqlite3_open(full.toUtf8().constData(), &h);
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        for (int n = 1; n <= 10000; ++n)
+            QCOMPARE(sqlite3_exec(h, QStringLiteral("CREATE TABLE \"T_成績ﾗﾝｷﾝｸﾞ%1\" (x SMALLINT)").arg(n).toUtf8().constData(),
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    }
+    ModCommon::ScoreDb->close();
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::copy(full, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    sqlite3* h = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &h);
+    for (int n : free)
+        sqlite3_exec(h, QStringLiteral("DROP TABLE \"T_成績ﾗﾝｷﾝｸﾞ%1\"").arg(n).toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    ModCommon::ScoreDb = platform::db::Database::open(path);
+}
+
 }  // namespace
 
 class TestRanking : public QObject {
@@ -61,6 +91,9 @@ private Q_SLOTS:
     void windowShowsTheUnitAndDropsTheTable_data();
     void windowShowsTheUnitAndDropsTheTable();
     void leftoverTableIsStepped();
+    void nameTakenBeforeCreationIsRetried();
+    void lastFreeNameOrNone_data();
+    void lastFreeNameOrNone();
     void lockConflictRetries_data();
     void lockConflictRetries();
     void noDatabaseIsAnOtherError();
@@ -198,6 +231,65 @@ void TestRanking::leftoverTableIsStepped()
     QVERIFY(ModCommon::MakeRankingTable(11));
     QCOMPARE(ModCommon::RankingTableName, QStringLiteral("T_成績ﾗﾝｷﾝｸﾞ6"));
     QCOMPARE(env.rankingTables(), (QStringList{"T_成績ﾗﾝｷﾝｸﾞ5", "T_成績ﾗﾝｷﾝｸﾞ6"}));
+}
+
+void TestRanking::nameTakenBeforeCreationIsRetried()
+{
+    // Another computer creates the drawn table after this one found the name
+    // free: the creation raises 3010 and the next attempt takes a new name.
+    RecordsEnv env;
+    fixture::insertScores(env.scorePath, unitScores(11, {10}));
+    QList<float> draws{0.00045f, 0.00055f};   // 5, then 6
+    ModCommon::Seams s;
+    s.rnd = [&] {
+        const float r = draws.isEmpty() ? 0.5f : draws.takeFirst();
+        if (r == 0.00045f)
+            createTableElsewhere(env.scorePath, QStringLiteral("T_成績ﾗﾝｷﾝｸﾞ5"));
+        return r;
+    };
+    ModCommon::setSeams(s);
+    QList<int> paused;
+    records::setRankingPause([&](int ms) { paused << ms; });
+    const bool ok = ModCommon::MakeRankingTable(11);
+    records::setRankingPause(nullptr);
+    QVERIFY2(ok, qPrintable(env.texts().join(QLatin1Char('|'))));
+    QCOMPARE(paused.size(), 1);
+    QVERIFY(env.boxes.isEmpty());
+    QCOMPARE(ModCommon::RankingTableName, QStringLiteral("T_成績ﾗﾝｷﾝｸﾞ6"));
+    QCOMPARE(env.rankingTables(), (QStringList{"T_成績ﾗﾝｷﾝｸﾞ5", "T_成績ﾗﾝｷﾝｸﾞ6"}));
+    QCOMPARE(rankingRows(env), QStringList{"1:10"});
+}
+
+void TestRanking::lastFreeNameOrNone_data()
+{
+    QTest::addColumn<QList<int>>("free");
+    QTest::newRow("one name left: it is found") << QList<int>{777};
+    QTest::newRow("every name taken: three attempts, false") << QList<int>{};
+}
+
+void TestRanking::lastFreeNameOrNone()
+{
+    // The real generator draws until the one free name comes up; with none free
+    // the attempts fail at once (no box of their own: the caller says the net is busy).
+    QFETCH(QList<int>, free);
+    RecordsEnv env;
+    takeRankingNames(env.scorePath, free);
+    fixture::insertScores(env.scorePath, unitScores(11, {10, 20}));
+    QList<int> paused;
+    records::setRankingPause([&](int ms) { paused << ms; });
+    const bool ok = ModCommon::MakeRankingTable(11);
+    records::setRankingPause(nullptr);
+    QVERIFY(env.boxes.isEmpty());
+    QCOMPARE(env.rankingTables().size(), 10000 - free.size() + (ok ? 1 : 0));
+    if (free.isEmpty()) {
+        QVERIFY(!ok);
+        QCOMPARE(paused.size(), 2);
+    } else {
+        QVERIFY(ok);
+        QVERIFY(paused.isEmpty());
+        QCOMPARE(ModCommon::RankingTableName, QStringLiteral("T_成績ﾗﾝｷﾝｸﾞ777"));
+        QCOMPARE(rankingRows(env), (QStringList{"1:20", "2:10"}));
+    }
 }
 
 void TestRanking::lockConflictRetries_data()

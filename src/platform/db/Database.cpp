@@ -1106,6 +1106,11 @@ QString Database::tableDefName(int index)
     return nameAt(d->tableNames(), index, QStringLiteral("テーブル定義"));
 }
 
+QStringList Database::tableDefNames()
+{
+    return d->tableNames();
+}
+
 bool Database::hasTable(const QString& name)
 {
     return d->hasTable(name);

@@ -122,6 +122,7 @@ public:
     // Table definitions; names by index include the engine's own system tables.
     int tableDefCount();
     QString tableDefName(int index);
+    QStringList tableDefNames();   // every name at once, in the order of tableDefName
     bool hasTable(const QString& name);
     void appendTableDef(const TableDef& def);   // TableExists when the name is taken
     void deleteTableDef(const QString& name);   // ObjectNotFound when there is none
