@@ -74,7 +74,7 @@ private Q_SLOTS:
     void roundHalfUpNull()
     {
         QVERIFY(!RoundHalfUp(QVariant(), 2).isValid());
-        QCOMPARE(RoundHalfUp(QVariant(0.125), 2).toDouble(), 0.13);
+        COMPARE_EXACT(RoundHalfUp(QVariant(0.125), 2).toDouble(), 0.13);
     }
 
     void appPathEndsInOneSeparator_data()
