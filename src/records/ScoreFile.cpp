@@ -40,6 +40,12 @@ void pause(int ms)
         QThread::msleep(static_cast<unsigned long>(ms));
 }
 
+std::optional<Player>& registered()
+{
+    static std::optional<Player> p;
+    return p;
+}
+
 const QString Info = QStringLiteral("確認メッセージ");
 const QString ErrTitle = QStringLiteral("エラーメッセージ");
 
@@ -95,12 +101,25 @@ void storePlayer(Database& db, const QString& nen, const QString& kumi, const QS
             abandon(*rs);
             throw;
         }
+        Player stored{rs->field(QStringLiteral("年")), rs->field(QStringLiteral("組")), rs->field(QStringLiteral("番")),
+                      rs->field(QStringLiteral("氏名"))};
         rs->close();
         db.commitTrans();
+        registered() = std::move(stored);
     } catch (...) {
         rollbackQuietly(db);
         throw;
     }
+}
+
+const std::optional<Player>& registeredPlayer()
+{
+    return registered();
+}
+
+void forgetRegisteredPlayer()
+{
+    registered().reset();
 }
 
 void storePrintQuery(Database& db, std::int16_t proNo, const QString& nen, const QString& kumi, const QString& pday)
@@ -148,15 +167,25 @@ void SaveScore(QWidget* form, std::int16_t proNo, const QString& unitTitle)
         db.beginTrans();   // as when storing the player: the lock first, then the reads
         try {
             auto scores = db.openRecordset(QStringLiteral("T_成績記録"), RecordsetType::Table);
-            auto player = db.openRecordset(QStringLiteral("T_ﾌﾟﾚｲﾔｰ登録"), RecordsetType::Table);
-            player->moveFirst();
+            // The player this program registered; the stored record only when
+            // it registered none.
+            Player who;
+            if (registeredPlayer()) {
+                who = *registeredPlayer();
+            } else {
+                auto player = db.openRecordset(QStringLiteral("T_ﾌﾟﾚｲﾔｰ登録"), RecordsetType::Table);
+                player->moveFirst();
+                who = {player->field(QStringLiteral("年")), player->field(QStringLiteral("組")),
+                       player->field(QStringLiteral("番")), player->field(QStringLiteral("氏名"))};
+                player->close();
+            }
             scores->addNew();
             try {
                 scores->setField(QStringLiteral("ProNo"), proNo);
-                scores->setField(QStringLiteral("年"), player->field(QStringLiteral("年")));
-                scores->setField(QStringLiteral("組"), player->field(QStringLiteral("組")));
-                scores->setField(QStringLiteral("番"), player->field(QStringLiteral("番")));
-                scores->setField(QStringLiteral("氏名"), player->field(QStringLiteral("氏名")));
+                scores->setField(QStringLiteral("年"), who.nen);
+                scores->setField(QStringLiteral("組"), who.kumi);
+                scores->setField(QStringLiteral("番"), who.ban);
+                scores->setField(QStringLiteral("氏名"), who.name);
                 scores->setField(QStringLiteral("得点"), scor->text());
                 // The day goes in as its "yy/m/d" text; from 2030 on, when the
                 // two-digit year would read as another century, as the day itself.
@@ -174,7 +203,6 @@ void SaveScore(QWidget* form, std::int16_t proNo, const QString& unitTitle)
                 throw;
             }
             scores->close();
-            player->close();
             db.commitTrans();
         } catch (...) {
             rollbackQuietly(db);

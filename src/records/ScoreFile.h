@@ -7,9 +7,11 @@
 #include "records/ScoreRules.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace platform::db {
 class Database;
@@ -22,9 +24,20 @@ platform::db::Database& scoreDb();
 
 // Stores the stored player (the first record of T_ﾌﾟﾚｲﾔｰ登録) from the typed texts;
 // the engine converts grade, class and number (3421) and refuses an empty name
-// (3315). On an error the edit is abandoned.
+// (3315). On an error the edit is abandoned. The player stored is also this
+// program's registered player.
 void storePlayer(platform::db::Database& db, const QString& nen, const QString& kumi,
                  const QString& ban, const QString& name);
+
+// The player this running program registered last, as stored (grade, class and
+// number converted); none before its first registration. Saving uses it: the
+// stored record is shared by every computer on the file, so another computer's
+// registration must not decide under whom this one saves.
+struct Player {
+    QVariant nen, kumi, ban, name;
+};
+const std::optional<Player>& registeredPlayer();
+void forgetRegisteredPlayer();
 
 // Deletes the stored print query if it is there and stores it again with the
 // conditions of the typed texts.

@@ -6,6 +6,7 @@
 #include "common/ModCommon.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
+#include "records/ScoreFile.h"
 #include "records/ScoreFixture.h"
 
 #include <QDir>
@@ -56,6 +57,7 @@ public:
             ModCommon::ScoreDb->close();
         ModCommon::ScoreDb.reset();
         ModCommon::resetSeams();
+        records::forgetRegisteredPlayer();
     }
     void reopen()
     {

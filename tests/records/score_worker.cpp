@@ -1,6 +1,9 @@
 // A learner's program in a child process, for the load and kill tests:
 //   score_worker save-rank    <score file> <program folder> <id> <count>
 //   score_worker save-compact <score file> <program folder> <id> <count>
+//   score_worker save         <score file> <program folder> <id> <count>
+//   score_worker register     <score file> <program folder> <id> <count> <grade> <class> <number> <name>
+//       (registers the player, then saves)
 // Prints "SAVED <title>" once a save is confirmed, "RANKED" / "RANKFAIL" for each
 // ranking, "COMPACTED" for each finished compaction and "BOX <text>" for any other
 // message box, each line flushed at once.
@@ -10,6 +13,7 @@
 #include "platform/ui/MessageBox.h"
 #include "records/Ranking.h"
 #include "records/RecordCommands.h"
+#include "records/ScoreFile.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -57,6 +61,18 @@ int main(int argc, char** argv)
             say(QStringLiteral("BOX ") + QString(r.text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         return platform::ui::MsgAnswer::Ok;
     });
+
+    if (mode == QLatin1String("register")) {
+        if (args.size() < 10)
+            return 2;
+        try {
+            records::storePlayer(records::scoreDb(), args[6], args[7], args[8], args[9]);
+        } catch (const std::exception& e) {
+            say(QStringLiteral("BOX ") + QString::fromUtf8(e.what()));
+            return 1;
+        }
+        say(QStringLiteral("REGISTERED"));
+    }
 
     QWidget form;
     auto* scor = new QLabel(&form);

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void saveAppendsOneRecord();
     void saveAcrossMidnight();
     void saveUsesTheStoredPlayerAndRepeats();
+    void eachProgramSavesUnderItsOwnPlayer();
     void saveErrors_data();
     void saveErrors();
 };
@@ -233,6 +235,42 @@ void TestPlayerSave::saveUsesTheStoredPlayerAndRepeats()
     const QStringList rows = fixture::column(
         env.scorePath, QStringLiteral("SELECT \"年\"||\"組\"||\"番\"||\"氏名\"||\"得点\" FROM \"T_成績記録\""));
     QCOMPARE(rows, (QStringList{QStringLiteral("247鈴木40"), QStringLiteral("247鈴木40")}));
+}
+
+void TestPlayerSave::eachProgramSavesUnderItsOwnPlayer()
+{
+    // Two computers on one score file: A (this program) registers, B registers a
+    // moment later, A saves. A's score is A's; the stored record is B's, and a
+    // program that registered nobody saves under it.
+    RecordsEnv env;
+    auto worker = [&](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(SCORE_WORKER), args);
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return QStringLiteral("failed: ") + QString::fromUtf8(p.readAllStandardOutput());
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    records::F_Player d;
+    d.Text1->setText(QStringLiteral("2"));
+    d.Text2->setText(QStringLiteral("3"));
+    d.Text3->setText(QStringLiteral("4"));
+    d.Text4->setText(QStringLiteral("生徒A"));
+    d.Cmd2_Click();
+    QCOMPARE(env.texts(), QStringList{QStringLiteral("プレイヤーの登録完了！")});
+    QCOMPARE(worker({QStringLiteral("register"), env.scorePath, env.folder, QStringLiteral("B"), QStringLiteral("1"),
+                     QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("9"), QStringLiteral("生徒B")}),
+             QStringLiteral("REGISTERED\nSAVED wB-0"));
+    QCOMPARE(fixture::column(env.scorePath, PlayerRow), QStringList{QStringLiteral("3/1/9/生徒B")});
+    UnitForm unit(QStringLiteral("50"));
+    ModCommon::SaveScore(&unit.form, 11, QStringLiteral("wA"));
+    QCOMPARE(worker({QStringLiteral("save"), env.scorePath, env.folder, QStringLiteral("C"), QStringLiteral("1")}),
+             QStringLiteral("SAVED wC-0"));
+    QCOMPARE(fixture::column(env.scorePath,
+                             QStringLiteral("SELECT \"ﾃｰﾌﾞﾙ名\"||' '||\"年\"||'/'||\"組\"||'/'||\"番\"||'/'||\"氏名\" "
+                                            "FROM \"T_成績記録\" ORDER BY \"ﾃｰﾌﾞﾙ名\"")),
+             (QStringList{QStringLiteral("wA 2/3/4/生徒A"), QStringLiteral("wB-0 3/1/9/生徒B"),
+                          QStringLiteral("wC-0 3/1/9/生徒B")}));
+    QCOMPARE(fixture::column(env.scorePath, PlayerRow), QStringList{QStringLiteral("3/1/9/生徒B")});
 }
 
 void TestPlayerSave::saveErrors_data()
