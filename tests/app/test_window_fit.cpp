@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RecordsetModel.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgramEnd.h"
@@ -45,6 +46,7 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QScrollBar>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -150,20 +152,42 @@ QStringList layoutFaults(const QWidget* window)
     return faults;
 }
 
-// The room a label or box gives its text, and the width of the text in its font.
-int textRoom(const QWidget* w)
-{
-    if (auto* l = qobject_cast<const QLabel*>(w))
-        return l->contentsRect().width() - 2 * qMax(0, l->indent());
-    return w->contentsRect().width();
-}
-
-int textWidth(const QWidget* w, const QString& text)
+// The width of the widest line of a text in a control's font, and the room the
+// control gives it: a label its contents less its margin and, framed, half an x;
+// a box its contents less its frame and the box's own margins.
+int textWidth(const QFont& font, const QString& text)
 {
     int widest = 0;
     for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\n"))))
-        widest = qMax(widest, w->fontMetrics().horizontalAdvance(line));
+        widest = qMax(widest, QFontMetrics(font).horizontalAdvance(line));
     return widest;
+}
+
+int textRoom(const QWidget* w)
+{
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        const int indent = l->indent() >= 0 ? l->indent() : l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        return l->contentsRect().width() - 2 * l->margin() - indent;
+    }
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+        QStyleOptionFrame option;
+        option.initFrom(e);
+        option.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, e) : 0;
+        const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
+        const QMargins m = e->textMargins();
+        return r.width() - m.left() - m.right() - 2;   // the box keeps a pixel clear on each side
+    }
+    return w->contentsRect().width();
+}
+
+// A text that does not fit its control, as a fault.
+void collectCut(const QWidget* w, const QString& text, QStringList& faults, int room = -1)
+{
+    const int width = textWidth(w->font(), text);
+    if (room < 0)
+        room = textRoom(w);
+    if (width > room)
+        faults << QStringLiteral("%1 \"%2\": %3 px in %4 px").arg(controlName(w), text).arg(width).arg(room);
 }
 
 void exec(sqlite3* db, const QString& sql)
@@ -403,6 +427,8 @@ private Q_SLOTS:
     void initTestCase();
     void controlsInsideWindows_data();
     void controlsInsideWindows();
+    void textsFit_data();
+    void textsFit();
 };
 
 void TestWindowFit::initTestCase()
@@ -432,6 +458,109 @@ void TestWindowFit::controlsInsideWindows()
     // MIRUNE_SHOTS names a folder that takes a picture of each window, to look at.
     if (!qEnvironmentVariableIsEmpty("MIRUNE_SHOTS"))
         w->grab().save(qEnvironmentVariable("MIRUNE_SHOTS") + QStringLiteral("/%1.png").arg(window));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+}
+
+// The shipped questions and the ranking of every unit, one row each: what the
+// window shows of them must show whole.
+enum class TextCase { Unit11, Unit13, Unit14, Ranking };
+
+void TestWindowFit::textsFit_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("asked");   // what the window shows of the question
+    const QString problems = ProgramDir + QStringLiteral("mirune1.pro");
+    const struct {
+        TextCase kind;
+        const char* table;
+        const char* what;
+    } units[] = {{TextCase::Unit11, "物質量の計算", "化学式"},
+                 {TextCase::Unit13, "反応式の係数", "反応名"},
+                 {TextCase::Unit14, "反応式の量的関係", "反応名"}};
+    for (const auto& u : units) {
+        const auto rows = rowsOf(problems, QStringLiteral("SELECT 問題No, %1 FROM \"%2\" ORDER BY 問題No").arg(QString::fromUtf8(u.what), QString::fromUtf8(u.table)));
+        for (const QStringList& r : rows)
+            QTest::addRow("%s %s %s", u.table, qPrintable(r[0]), qPrintable(r[1])) << int(u.kind) << r[0].toInt() << int(rows.size()) << r[1];
+    }
+    for (int unit = 11; unit <= 15; ++unit)
+        QTest::addRow("ranking of unit %d", unit) << int(TextCase::Ranking) << unit << 0 << QString();
+}
+
+void TestWindowFit::textsFit()
+{
+    QFETCH(int, kind);
+    QFETCH(int, row);
+    QFETCH(int, rows);
+    QFETCH(QString, asked);
+    Session s;
+    QStringList faults;
+    switch (TextCase(kind)) {
+    case TextCase::Unit11: {
+        auto* w = unitWithQuestion<FrmPro11>(s, row, rows);
+        collectCut(w->Text1, w->Text1->text(), faults);
+        QVERIFY(w->hintlabel[1]->isVisible());
+        QCOMPARE(w->hintlabel[1]->text().trimmed(), asked);
+        collectCut(w->hintlabel[1], w->hintlabel[1]->text(), faults);
+        break;
+    }
+    case TextCase::Unit13: {
+        auto* w = unitWithQuestion<FrmPro13>(s, row, rows);
+        QVERIFY(w->Chemical_change->text().contains(asked));
+        collectCut(w->Chemical_change, w->Chemical_change->text(), faults);
+        for (int k = 0; k < 6; ++k) {
+            if (!w->Aname[k]->isVisible())
+                continue;
+            collectCut(w->Aname[k], w->Aname[k]->text(), faults);
+            // The guide column of the box: whole, and ending before the column
+            // beside it begins.
+            QLabel* column = w->hintlabel[k + 2];
+            QVERIFY(column->isVisible());
+            QVERIFY2(!column->text().isEmpty(), "the guide shows the formula");
+            int room = textRoom(column);
+            if (k != 2 && k != 5)
+                room = qMin(room, w->hintlabel[k + 3]->x() - column->x() - column->contentsMargins().left() - 1);
+            collectCut(column, column->text(), faults, room);
+        }
+        break;
+    }
+    case TextCase::Unit14: {
+        auto* w = unitWithQuestion<FrmPro14>(s, row, rows);
+        QVERIFY(w->Chemical_change[0]->text().contains(asked));
+        for (QLineEdit* box : w->Chemical_change)
+            if (box->isVisible())
+                collectCut(box, box->text(), faults);
+        break;
+    }
+    case TextCase::Ranking: {
+        QVERIFY(ModCommon::MakeRankingTable(std::int16_t(row)));
+        auto* w = shown(new records::Ranking);
+        auto* delegate = dynamic_cast<platform::ui::FittingDelegate*>(w->DBGrid1->itemDelegate());
+        QVERIFY(delegate);
+        const QAbstractItemModel* model = w->DBGrid1->model();
+        QVERIFY(model->rowCount() > 0);
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const int width = w->DBGrid1->columnWidth(c);
+            const int room = platform::ui::FittingDelegate::cellTextRoom(w->DBGrid1, width);
+            const QString heading = model->headerData(c, Qt::Horizontal).toString();
+            collectCut(w->DBGrid1->horizontalHeader(), heading, faults,
+                       width - 2 * w->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, w->DBGrid1->horizontalHeader()));
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QString text = model->index(r, c).data().toString();
+                const QFont font = delegate->cellFont(w->DBGrid1->font(), text, width, w->DBGrid1);
+                if (textWidth(font, text) > room || font.pointSizeF() < 7.5)
+                    faults << QStringLiteral("column %1 \"%2\": %3 px at %4 pt in %5 px")
+                                  .arg(heading, text)
+                                  .arg(textWidth(font, text))
+                                  .arg(font.pointSizeF())
+                                  .arg(room);
+            }
+        }
+        faults.removeDuplicates();
+        break;
+    }
+    }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
 }
 
