@@ -1,6 +1,7 @@
 #include "records/Clsdata.h"
 
 #include "common/ModCommon.h"
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
@@ -50,6 +51,7 @@ Clsdata::Clsdata(QWidget* parent) : QDialog(parent)
     }
     connect(Cmd1, &QPushButton::clicked, this, &Clsdata::Cmd1_Click);
     connect(Command1, &QPushButton::clicked, this, &Clsdata::Command1_Click);
+    platform::ui::useButtonKeys(this, Command1);
 
     // The designed place and size.
     platform::ui::resizeOuterTw(this, 4065, 3390);

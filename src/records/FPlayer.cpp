@@ -2,6 +2,7 @@
 
 #include "common/ModCommon.h"
 #include "platform/db/Database.h"
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
@@ -100,6 +101,8 @@ F_Player::F_Player(QWidget* parent) : QDialog(parent)
     setTabOrder(Cmd1, Cmd2);
     connect(Cmd1, &QPushButton::clicked, this, &F_Player::Cmd1_Click);
     connect(Cmd2, &QPushButton::clicked, this, &F_Player::Cmd2_Click);
+    // Neither button is the cancel button: Esc does nothing here.
+    platform::ui::useButtonKeys(this);
     Form_Load();
 }
 
@@ -184,7 +187,7 @@ void F_Player::Cmd1_Click()
 
 void F_Player::reject()
 {
-    hide();
+    // Only the two buttons close the dialog.
 }
 
 void F_Player::Cmd2_Click()

@@ -40,7 +40,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override;   // Esc only hides, as the buttons do
+    void reject() override;   // nothing: only the buttons hide the dialog
 };
 
 // The dialog of this run, created at its first showing; nullptr when unloaded.

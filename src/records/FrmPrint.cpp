@@ -2,6 +2,7 @@
 
 #include "common/ModCommon.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgramEnd.h"
@@ -75,6 +76,7 @@ FrmPrint::FrmPrint(QWidget* parent) : QDialog(parent)
     setTabOrder(Cmd1, Cmd2);
     connect(Cmd1, &QPushButton::clicked, this, &FrmPrint::Cmd1_Click);
     connect(Cmd2, &QPushButton::clicked, this, &FrmPrint::Cmd2_Click);
+    platform::ui::useButtonKeys(this, Cmd2);
     gakunen->setFocus();
 
     // The designed place, kept when the load handler fails.

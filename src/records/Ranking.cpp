@@ -1,6 +1,7 @@
 #include "records/Ranking.h"
 
 #include "common/ModCommon.h"
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/MessageBox.h"
@@ -61,6 +62,7 @@ Ranking::Ranking(QWidget* parent) : QDialog(parent)
     Cmd1->setAutoDefault(false);
     placeTw(Cmd1, 6600, 6000, 1575, 375);
     connect(Cmd1, &QPushButton::clicked, this, &Ranking::Cmd1_Click);
+    platform::ui::useButtonKeys(this, Cmd1);
 
     Title1->raise();
     Title2->raise();

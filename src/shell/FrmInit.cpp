@@ -1,6 +1,7 @@
 #include "shell/FrmInit.h"
 
 #include "common/ModCommon.h"
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
@@ -74,6 +75,7 @@ FrmInit::FrmInit(QWidget* parent)
 
     connect(Cmd1, &QPushButton::clicked, this, &FrmInit::Cmd1_Click);
     connect(Command2, &QPushButton::clicked, this, &FrmInit::Command2_Click);
+    useButtonKeys(this, Command2);
 
     Form_Load();
 }

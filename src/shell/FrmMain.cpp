@@ -1,6 +1,7 @@
 #include "shell/FrmMain.h"
 
 #include "common/ModCommon.h"
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/AnimatedLabel.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/HelpViewer.h"
@@ -59,6 +60,7 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent)
         placeTw(MainCmd[i], 4740, tops[i], 3015, 495);
         connect(MainCmd[i], &QPushButton::clicked, this, [this, i] { MainCmd_Click(i); });
     }
+    useButtonKeys(this);
 
     FXImage2 = new PictureSurface(FXImage1);
     FXImage2->setObjectName(QStringLiteral("FXImage2"));
@@ -136,7 +138,7 @@ void FrmMain::openUnit(int index)
 {
     if (index < 0 || index >= 5 || !ModCommon::UnitForms[index])
         return;
-    HourglassScope hourglass;
+    HourglassScope hourglass(this);
     ModCommon::UnitForms[index]();
     leavingForUnit_ = true;
     close();

@@ -1,6 +1,7 @@
 #include "shell/FrmVer.h"
 
 #include "common/ModCommon.h"
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PictureSurface.h"
@@ -88,6 +89,8 @@ FrmVer::FrmVer(QWidget* parent)
     placeTw(Command1, 4440, 3840, 900, 420);
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &FrmVer::Command1_Click);
+    // ＯＫ is the box's only button and closes it: Esc does the same.
+    useButtonKeys(this, Command1);
 
     Form_Load();
     setFixedSize(size());

@@ -1,5 +1,6 @@
 #include "platform/ui/HelpViewer.h"
 
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
 
@@ -263,6 +264,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     });
     connect(ShowButton, &QPushButton::clicked, this, &HelpViewer::ShowButton_Click);
     connect(BackButton, &QPushButton::clicked, this, &HelpViewer::BackButton_Click);
+    useButtonKeys(this);
     connect(TopicView, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         if (url.scheme() == QLatin1String("topic"))
             showTopic(url.path());

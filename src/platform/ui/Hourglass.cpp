@@ -1,18 +1,37 @@
 #include "platform/ui/Hourglass.h"
 
-#include <QApplication>
+#include <QWidget>
 
 namespace platform::ui {
 
-void hourglassOn()
+HourglassScope::HourglassScope(QWidget* window) : window_(window)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!window)
+        return;
+    windowHadCursor_ = window->testAttribute(Qt::WA_SetCursor);
+    windowCursor_ = window->cursor();
+    // Controls with a pointer of their own (text boxes: the I-beam) would keep it
+    // over the hourglass window; windows opened from it are not its controls.
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->testAttribute(Qt::WA_SetCursor))
+            continue;
+        own_.append({w, w->cursor()});
+        w->setCursor(Qt::WaitCursor);
+    }
+    window->setCursor(Qt::WaitCursor);
 }
 
-void hourglassOff()
+HourglassScope::~HourglassScope()
 {
-    if (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    for (auto& [w, cursor] : own_)
+        if (w)
+            w->setCursor(cursor);
+    if (!window_)
+        return;
+    if (windowHadCursor_)
+        window_->setCursor(windowCursor_);
+    else
+        window_->unsetCursor();
 }
 
 }  // namespace platform::ui

@@ -242,7 +242,7 @@ void FrmPro11::rnd_anser(float shikiryo)
             setTabStop(Anser[5], false);
             break;
         }
-        Anser[0]->setFocus(Qt::OtherFocusReason);
+        focusAnswer(Anser[0]);
         // 9. Prompt and redraw.
         setPrompt(drill::InputPrompt);
         requestRedraw();
@@ -265,7 +265,7 @@ void FrmPro11::Gaid_On_Off()
     }
     GuideOn = show ? -1 : 0;
     if (CurBox >= 0 && CurBox < Anser.size())
-        Anser[CurBox]->setFocus(Qt::OtherFocusReason);
+        focusAnswer(Anser[CurBox]);
 }
 
 QWidget* FrmPro11::createHintForm()

@@ -1,6 +1,7 @@
 #include "units/equation/FrmHint13.h"
 
 #include "common/ModCommon.h"
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Twips.h"
 
@@ -50,6 +51,7 @@ FrmHint13::FrmHint13(QWidget* parent)
     Command1->setFont(ui::jpFont(QStringLiteral("ＭＳ Ｐゴシック"), 12, true));
     ui::placeTw(Command1, 5340, 4320, 1335, 435);
     connect(Command1, &QPushButton::clicked, this, &FrmHint13::Command1_Click);
+    ui::useButtonKeys(this);
 
     Form_Load();
 }

@@ -228,7 +228,7 @@ void FrmPro13::readQuestion(platform::db::Recordset& question)
 
 void FrmPro13::afterRecordsetsClosed()
 {
-    Anser[0]->setFocus(Qt::OtherFocusReason);
+    focusAnswer(Anser[0]);
 }
 
 void FrmPro13::rebuildColumn(int box)
@@ -277,7 +277,7 @@ void FrmPro13::Gaid_On_Off()
                 target = k;
     }
     if (target >= 0)
-        Anser[target]->setFocus(Qt::OtherFocusReason);
+        focusAnswer(Anser[target]);
 }
 
 QWidget* FrmPro13::createHintForm()

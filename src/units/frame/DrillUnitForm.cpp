@@ -3,6 +3,7 @@
 #include "calculator/Calculator.h"
 #include "common/ModCommon.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
@@ -178,6 +179,8 @@ DrillUnitForm::DrillUnitForm(int proNo, QWidget* parent)
     buildControls();
     buildToolbar();
     buildMenus();
+    // The units' own buttons get their keys when the window is shown.
+    ui::useButtonKeys(this);
     // The designed size; the opening sizes and places the window again.
     ui::resizeOuterTw(this, setup_.widthTw, setup_.heightTw);
 }
@@ -546,11 +549,20 @@ void DrillUnitForm::marking()
         // A box that the question does not show keeps no focus: the focus stays.
         if (r.focusBox >= 0 && r.focusBox < Anser.size() && !Anser[r.focusBox]->isHidden()
             && Anser[r.focusBox]->isEnabled())
-            Anser[r.focusBox]->setFocus(Qt::OtherFocusReason);
+            focusAnswer(Anser[r.focusBox]);
     });
 }
 
 // ---- Answer boxes -----------------------------------------------------------------
+
+void DrillUnitForm::focusAnswer(QLineEdit* box)
+{
+    // Selected also where the box had the focus already, or gets it only when its
+    // window becomes active again. Tab selects by itself; a click puts the cursor
+    // where it clicks.
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
 
 void DrillUnitForm::Anser_GotFocus(int index)
 {
@@ -574,7 +586,7 @@ void DrillUnitForm::Anser_KeyPress(int index, std::int16_t& keyAscii)
             boxes.append({!box->isHidden(), tabStop(box)});
         const int target = enterTarget(setup_.proNo, index, boxes);
         if (target >= 0)
-            Anser[target]->setFocus(Qt::TabFocusReason);
+            focusAnswer(Anser[target]);
     });
 }
 
@@ -642,7 +654,7 @@ void DrillUnitForm::runCommand(Command command)
             ModCommon::SaveScore(SelfForm ? SelfForm : this, UnitProNo, UnitTitle);
         break;
     case Command::Ranking: {
-        ui::HourglassScope hourglass;
+        ui::HourglassScope hourglass(this);
         if (ModCommon::MakeRankingTable(UnitProNo))
             records::showRankingWindow(this);
         else
@@ -656,7 +668,7 @@ void DrillUnitForm::runCommand(Command command)
         ui::showPrinterSetup(this);
         break;
     case Command::Print: {
-        ui::HourglassScope hourglass;
+        ui::HourglassScope hourglass(this);
         records::showPrintDialog(this);
         break;
     }

@@ -131,6 +131,10 @@ public:
     void Anser_LostFocus(int index);
     void Anser_KeyPress(int index, std::int16_t& keyAscii);
 
+    // Puts the focus into an answer box the way Enter and the program do: its
+    // text selected, so that typing replaces it.
+    void focusAnswer(QLineEdit* box);
+
     void setVisible(bool visible) override;
 
 protected:

@@ -1,6 +1,7 @@
 #include "units/frame/HintPages.h"
 
 #include "common/ModCommon.h"
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Twips.h"
 
@@ -62,6 +63,7 @@ HintPages::HintPages(const HintPagesLayout& layout, QWidget* parent)
         connect(b, &QPushButton::clicked, this, [this, i] { Combu_Click(i); });
         Combu.append(b);
     }
+    ui::useButtonKeys(this);
 
     Form_Load();
 }

@@ -320,7 +320,7 @@ void FrmPro14::rnd_anser(std::int16_t pt)
             give(o + 4);
             break;
         }
-        focus->setFocus(Qt::OtherFocusReason);
+        focusAnswer(focus);
         // 10. Prompt and redraw.
         setPrompt(drill::InputPrompt);
         requestRedraw();
@@ -357,7 +357,7 @@ void FrmPro14::Gaid_On_Off()
         GuideOn = show ? -1 : 0;
         // 4. Back to the last focused box.
         if (CurBox >= 0 && CurBox < Anser.size())
-            Anser[CurBox]->setFocus(Qt::OtherFocusReason);
+            focusAnswer(Anser[CurBox]);
     });
 }
 

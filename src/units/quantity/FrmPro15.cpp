@@ -212,7 +212,7 @@ void FrmPro15::Gaid_On_Off()
     // 6. Back to the box last used, when the question shows it; otherwise the
     // focus stays where it is.
     if (CurBox >= 0 && CurBox < Anser.size() && !Anser[CurBox]->isHidden() && Anser[CurBox]->isEnabled())
-        Anser[CurBox]->setFocus(Qt::OtherFocusReason);
+        focusAnswer(Anser[CurBox]);
 }
 
 QWidget* FrmPro15::createHintForm()

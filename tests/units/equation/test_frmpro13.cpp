@@ -71,6 +71,7 @@ private Q_SLOTS:
     void guideColumns();
     void guideFollowsTheBoxes();
     void guideFocus();
+    void guideOnesAreTypedOver();
     void newQuestionHidesTheGuide();
     void hintWindow();
 
@@ -443,6 +444,20 @@ void TestFrmPro13::guideFocus()
     QCOMPARE(int(w->CurBox), 1);
     QCOMPARE(focusIndex(*w), 1);
     QCOMPARE(w->Scor->text(), QStringLiteral("1"));
+}
+
+void TestFrmPro13::guideOnesAreTypedOver()
+{
+    open();
+    makeQuestion(1);   // H2 + O2 -> H2O
+    QTest::mouseClick(w->Anser[1], Qt::LeftButton);
+    QCOMPARE(focusIndex(*w), 1);
+    w->Toolbar1_ButtonClick(14);
+    QCOMPARE(w->Anser[1]->text(), QStringLiteral("1"));
+    QCOMPARE(focusIndex(*w), 1);
+    // The 1 the guide put there is selected: the learner's 2 replaces it.
+    QTest::keyClicks(w->Anser[1], QStringLiteral("2"));
+    QCOMPARE(w->Anser[1]->text(), QStringLiteral("2"));
 }
 
 void TestFrmPro13::newQuestionHidesTheGuide()

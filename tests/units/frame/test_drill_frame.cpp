@@ -6,9 +6,13 @@
 #include "common/ModCommon.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgramEnd.h"
+#include "records/ScoreFixture.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <stdexcept>
@@ -47,6 +51,10 @@ private Q_SLOTS:
     void openingError();
     void fileMenuError_data();
     void fileMenuError();
+    void hourglassOverTheDrillScreenOnly_data();
+    void hourglassOverTheDrillScreenOnly();
+    void typingReplacesWhatTheFocusBrings_data();
+    void typingReplacesWhatTheFocusBrings();
 
 private:
     QList<platform::ui::MessageRequest> boxes_;
@@ -161,6 +169,102 @@ void TestDrillFrame::fileMenuError()
     QCOMPARE(boxes_[0].text, text);
     QCOMPARE(boxes_[0].style, platform::ui::MsgStyle::OkPlain);
     QCOMPARE(boxes_[0].title, platform::ui::ProgramTitle);
+}
+
+void TestDrillFrame::hourglassOverTheDrillScreenOnly_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("modal");
+    QTest::newRow("ranking") << 4 << "Ranking";
+    QTest::newRow("print") << 7 << "FrmPrint";
+}
+
+void TestDrillFrame::hourglassOverTheDrillScreenOnly()
+{
+    QFETCH(int, button);
+    QFETCH(QString, modal);
+    QTemporaryDir dir;
+    ModCommon::ScoreDbPath = dir.filePath(QStringLiteral("seiseki.dat"));
+    fixture::createScoreFile(ModCommon::ScoreDbPath);
+    ModCommon::ScoreDb = platform::db::Database::open(ModCommon::ScoreDbPath);
+    BareUnit w(13);
+    w.show();
+    QLineEdit* box = w.Anser[0];
+    QCOMPARE(box->cursor().shape(), Qt::IBeamCursor);
+    QString seen;
+    bool overridden = true;
+    Qt::CursorShape unitPointer = Qt::ArrowCursor, boxPointer = Qt::ArrowCursor, modalPointer = Qt::WaitCursor;
+    QTimer::singleShot(0, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        QVERIFY(m);
+        seen = m->objectName();
+        overridden = QApplication::overrideCursor() != nullptr;
+        unitPointer = w.cursor().shape();
+        boxPointer = box->cursor().shape();
+        modalPointer = m->cursor().shape();
+        m->close();
+    });
+    w.Toolbar1_ButtonClick(button);
+    QCOMPARE(seen, modal);
+    // While the modal window is up, the drill screen and its boxes show the
+    // hourglass and the modal window its own pointer.
+    QVERIFY(!overridden);
+    QCOMPARE(unitPointer, Qt::WaitCursor);
+    QCOMPARE(boxPointer, Qt::WaitCursor);
+    QCOMPARE(modalPointer, Qt::ArrowCursor);
+    // Afterwards every pointer is back.
+    QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(box->cursor().shape(), Qt::IBeamCursor);
+    ModCommon::ScoreDb->close();
+    ModCommon::ScoreDb.reset();
+}
+
+void TestDrillFrame::typingReplacesWhatTheFocusBrings_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("after");   // box 1 after typing 2
+    QTest::newRow("Enter") << "enter" << "2";
+    QTest::newRow("Tab") << "tab" << "2";
+    QTest::newRow("the program") << "program" << "2";
+    QTest::newRow("the program, box already focused") << "again" << "2";
+    QTest::newRow("a click") << "click" << "12";
+}
+
+void TestDrillFrame::typingReplacesWhatTheFocusBrings()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, after);
+    BareUnit w(13);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    for (int i : {0, 1}) {
+        w.Anser[i]->show();
+        w.Anser[i]->setEnabled(true);
+        drill::setTabStop(w.Anser[i], true);
+        w.Anser[i]->setText(QStringLiteral("1"));
+    }
+    QLineEdit* box = w.Anser[1];
+    w.Anser[0]->setFocus(Qt::MouseFocusReason);
+    QVERIFY(w.Anser[0]->hasFocus());
+    if (how == QLatin1String("enter")) {
+        QTest::keyClick(w.Anser[0], Qt::Key_Return);
+    } else if (how == QLatin1String("tab")) {
+        QTest::keyClick(w.Anser[0], Qt::Key_Tab);
+    } else if (how == QLatin1String("program")) {
+        w.focusAnswer(box);
+    } else if (how == QLatin1String("again")) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        QVERIFY(box->hasFocus());
+        box->setText(QStringLiteral("1"));   // filled by the program, cursor behind it
+        w.focusAnswer(box);
+    } else {
+        // A click behind the text puts the cursor there.
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
+    }
+    QVERIFY(box->hasFocus());
+    QTest::keyClicks(box, QStringLiteral("2"));
+    QCOMPARE(box->text(), after);
 }
 
 QTEST_MAIN(TestDrillFrame)
