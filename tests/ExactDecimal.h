@@ -55,6 +55,19 @@ inline QString hundredthsText(qint64 h)
     return t;
 }
 
+// Whether a decimal comes out even at 2 decimals, so that rounding it there
+// changes nothing (2.925 does not, 2.90 does).
+inline bool evenToHundredths(Decimal e)
+{
+    qint64 u = e.units;
+    for (int d = e.decimals; d > 2; --d) {
+        if (u % 10 != 0)
+            return false;
+        u /= 10;
+    }
+    return true;
+}
+
 // A decimal rounded half up to 2 decimals, written as hundredthsText does.
 inline QString rounded(Decimal e)
 {

@@ -3,8 +3,8 @@
 // of the atomic weights over its formula, every substance is a gas at standard
 // conditions (the unit asks each one's volume at 22.4 L/mol), the guide's masses
 // (from formula weights rounded to whole numbers) add up to the same on both sides,
-// and every expected answer for every extent the draw can give fits its box and is
-// the answer worked out by hand in decimal.
+// and every expected answer for every extent the draw can give fits its box, is
+// the answer worked out by hand in decimal and comes out even at two decimals.
 
 #include "ChemFormula.h"
 #include "ExactDecimal.h"
@@ -146,7 +146,21 @@ void TestReactionTable::questions()
                     failures << name + QStringLiteral(": %1 at %2: amount, mass, volume %3, by hand %4")
                                            .arg(formula, drill::shortestText(e), shown.join(QLatin1Char('/')),
                                                 byHand.join(QLatin1Char('/')));
-                const exact::ParticleCount p = exact::particles(exact::times(amount, {6, 0}));
+                const exact::Decimal sixN = exact::times(amount, {6, 0});
+                const exact::ParticleCount p = exact::particles(sixN);
+                // The unit has the learner round the third decimal only where a value
+                // does not come out even; so every value must come out even at two
+                // decimals, or a learner's exact value is marked wrong and a given
+                // rounded value no longer gives the other answers.
+                const QList<QPair<QString, exact::Decimal>> exactValues = {
+                    {QStringLiteral("amount"), amount},
+                    {QStringLiteral("mass"), exact::times(amount, exact::of(weightText))},
+                    {QStringLiteral("volume"), exact::times(amount, {224, 1})},
+                    {QStringLiteral("particle mantissa"), {sixN.units, sixN.decimals + (p.power - 23)}}};
+                for (const auto& [what, value] : exactValues)
+                    if (!exact::evenToHundredths(value))
+                        failures << name + QStringLiteral(": %1 at %2: the %3 does not come out even at two decimals")
+                                               .arg(formula, drill::shortestText(e), what);
                 const exact::Decimal typed = exact::of(drill::shortestText(q.mantissa));
                 if (exact::canonical(typed.units, q.power - typed.decimals) != exact::canonical(p.mantissa, p.power - 2))
                     failures << name + QStringLiteral(": %1 at %2: particles %3 x 10^%4, by hand %5 x 10^%6")
