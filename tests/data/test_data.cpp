@@ -563,7 +563,8 @@ private Q_SLOTS:
     // and rounded as the text of its item (or else of the question) says; where
     // the text says nothing the exact value is the answer and carries no more
     // significant figures than the least precise number it comes from. Every
-    // rounding the text states serves some box.
+    // rounding the text states serves some box, and an answer that takes the
+    // atomic weight of copper or zinc comes with the value in the text.
     void derivations()
     {
         using namespace derivation;
@@ -577,6 +578,12 @@ private Q_SLOTS:
         const auto lines = derivationLines(problemSources + QLatin1Char('/') + source, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         Evaluator evaluate(exactWeights(c));
+        // Textbooks give copper as 63.5 or 64 and zinc as 65.4 or 65, so a question
+        // whose answer takes either states the value it uses.
+        QMap<QString, QString> disputed;
+        for (const auto& r : c.rows(QStringLiteral("SELECT 元素記号, 原子量 FROM T_原子量 WHERE 元素記号 IN ('Cu', 'Zn')")))
+            disputed.insert(r.at(0).toString(), QString::number(r.at(1).toDouble()));
+        QCOMPARE(disputed.size(), 2);
         QStringList wrong;
         int computed = 0;
         for (const TextQuestion& q : textQuestions(c, table)) {
@@ -638,6 +645,14 @@ private Q_SLOTS:
                     continue;
                 }
                 ++computed;
+                for (auto d = disputed.cbegin(); d != disputed.cend(); ++d) {
+                    const QRegularExpression uses(d.key() + QStringLiteral("(?![a-z])"));
+                    const QRegularExpression stated(d.key() + QStringLiteral("\\s*[＝=]\\s*")
+                                                    + QRegularExpression::escape(d.value()) + QStringLiteral("(?![0-9])"));
+                    if (uses.match(cell).hasMatch() && !stated.match(l.all).hasMatch())
+                        wrong << where + QStringLiteral("%1 takes the atomic weight of %2, which the text does not state (%2＝%3)")
+                                             .arg(cell, d.key(), d.value());
+                }
                 const int block = l.blockOfBox.value(n);
                 const int ruleBlock = rules[block] ? block : (rules[0] ? 0 : -1);
                 const Rounding how = ruleBlock >= 0 ? *rules[ruleBlock] : Rounding{};
