@@ -128,13 +128,16 @@ void TestBadInput::playerName()
     if (text.isEmpty()) {
         QCOMPARE(env.boxes[0].text, QStringLiteral("氏名を入力して下さい！"));
         QCOMPARE(stored, QStringList{QStringLiteral("ゲスト")});
-    } else if (env.boxes[0].style == platform::ui::MsgStyle::OkInformation) {
-        QCOMPARE(stored, QStringList{text});
-    } else {
-        // A name longer than the field takes is refused with the engine's text.
+    } else if (text.size() > 34) {
+        // Longer than the field: the engine's field-size message, nothing stored.
+        QCOMPARE(env.boxes[0].text, QStringLiteral("フィールド '氏名' のサイズが小さすぎるため、データを格納できません。"));
         QCOMPARE(env.boxes[0].style, platform::ui::MsgStyle::OkPlain);
-        QVERIFY(text.size() > 34);
+        QCOMPARE(env.boxes[0].title, platform::ui::ProgramTitle);
         QCOMPARE(stored, QStringList{QStringLiteral("ゲスト")});
+        QVERIFY(!records::registeredPlayer());
+    } else {
+        QCOMPARE(env.boxes[0].text, QStringLiteral("プレイヤーの登録完了！"));
+        QCOMPARE(stored, QStringList{text});
     }
     const Snapshot after(env.scorePath);
     QCOMPARE(after.scores, before.scores);
