@@ -59,6 +59,9 @@ void TestLoad::eightProgramsSaveAndRank()
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QStringLiteral(" / "))));
     QCOMPARE(saved.size(), Programs * Rounds);
     QCOMPARE(ranked + rankFailed, Programs * Rounds);
+    // A ranking fails only after three lock conflicts in a row, without a box of
+    // its own (the caller then asks to try again): under this load that is rare.
+    QVERIFY2(ranked > Programs * Rounds / 2, qPrintable(QStringLiteral("%1 of %2 ranked").arg(ranked).arg(Programs * Rounds)));
     QVERIFY(fixture::integrityOk(score));
     QCOMPARE(fixture::count(score), before + saved.size());
     QStringList titles = fixture::column(score, QStringLiteral("SELECT \"ﾃｰﾌﾞﾙ名\" FROM \"T_成績記録\" WHERE \"ﾃｰﾌﾞﾙ名\" LIKE 'w%'"));
