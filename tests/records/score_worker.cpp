@@ -7,6 +7,13 @@
 // Prints "SAVED <title>" once a save is confirmed, "RANKED" / "RANKFAIL" for each
 // ranking, "COMPACTED" for each finished compaction and "BOX <text>" for any other
 // message box, each line flushed at once.
+//
+// With two more arguments, save-compact <...> <save|compact> <steps>, the program
+// stops inside its work: once the database engine has run <steps> steps on the
+// score file within saves (steps of 5 instructions, about 20 a save) or within
+// compactions (steps of 100 instructions, some 8600 a compaction of 20000
+// records), it prints "INSIDE save" (or "INSIDE compact") and waits there to be
+// killed.
 
 #include "common/ModCommon.h"
 #include "platform/db/Database.h"
@@ -19,6 +26,10 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <sqlite3.h>
+
+#include <QThread>
+
 #include <cstdio>
 
 namespace {
@@ -28,6 +39,36 @@ void say(const QString& line)
     const QByteArray b = line.toUtf8() + '\n';
     std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
     std::fflush(stdout);
+}
+
+// Where the program stops: the kind of work and the engine steps left in it.
+struct StopInside {
+    QString kind;          // "save" or "compact"; empty: never
+    long long steps = 0;
+    QString current;       // the work under way
+};
+StopInside stop;
+
+int onEngineStep(void*)
+{
+    if (!stop.kind.isEmpty() && stop.current == stop.kind && --stop.steps <= 0) {
+        say(QStringLiteral("INSIDE ") + stop.kind);
+        for (;;)
+            QThread::sleep(1);
+    }
+    return 0;
+}
+
+// Runs one piece of work with the stop watching the score file's engine.
+template <typename Work>
+void inside(const QString& kind, Work work)
+{
+    if (ModCommon::ScoreDb && ModCommon::ScoreDb->isOpen())
+        sqlite3_progress_handler(ModCommon::ScoreDb->handle(), kind == QLatin1String("save") ? 5 : 100, onEngineStep,
+                                 nullptr);
+    stop.current = kind;
+    work();
+    stop.current.clear();
 }
 
 }  // namespace
@@ -42,6 +83,10 @@ int main(int argc, char** argv)
     const QString folder = args[3];
     const QString id = args[4];
     const int count = args[5].toInt();
+    if (mode == QLatin1String("save-compact") && args.size() >= 8) {
+        stop.kind = args[6];
+        stop.steps = args[7].toLongLong();
+    }
 
     ModCommon::Seams seams;
     seams.appPath = [folder] { return folder; };
@@ -82,7 +127,7 @@ int main(int argc, char** argv)
         const QString title = QStringLiteral("w%1-%2").arg(id).arg(i);
         scor->setText(QString::number((id.toInt() * 1000 + i) % 30000));
         last.clear();
-        ModCommon::SaveScore(&form, 11, title);
+        inside(QStringLiteral("save"), [&] { ModCommon::SaveScore(&form, 11, title); });
         if (last == QStringLiteral("成績の保存が完了しました。"))
             say(QStringLiteral("SAVED ") + title);
         if (mode == QLatin1String("save-rank")) {
@@ -96,7 +141,7 @@ int main(int argc, char** argv)
             }
         } else if (mode == QLatin1String("save-compact") && i % 3 == 2) {
             last.clear();
-            ModCommon::CompactScoreFile();
+            inside(QStringLiteral("compact"), [] { ModCommon::CompactScoreFile(); });
             if (last == QStringLiteral("最適化が完了しました。"))
                 say(QStringLiteral("COMPACTED"));
         }

@@ -1,10 +1,13 @@
-// A program saving and compacting is killed at random moments: after each kill
-// the next opening finds the file whole and every score confirmed before it.
+// A program saving and compacting is killed inside its work, at a random engine
+// step of a save or of a compaction (the program says when it is there, so the
+// kill lands mid-work however fast the machine is): after each kill the next
+// opening finds the file whole and every score confirmed before it.
 
 #include "platform/db/Database.h"
 #include "records/ScoreFixture.h"
 
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -29,21 +32,27 @@ void TestKill::killedWhileSavingOrCompacting()
 
     QRandomGenerator rng(20240501);
     QSet<QString> confirmed;
-    int compactions = 0, killedRunning = 0;
+    int compactions = 0, killedInside = 0;
+    QMap<QString, int> kinds;
     for (int k = 0; k < Kills; ++k) {
+        // Alternately inside a save (within the first ten or so) and inside a
+        // compaction (within the first one or two).
+        const bool inSave = k % 2 == 0;
+        const QString kind = inSave ? QStringLiteral("save") : QStringLiteral("compact");
+        const int steps = inSave ? int(rng.bounded(1, 200)) : int(rng.bounded(1, 12000));
         QProcess p;
-        p.start(QStringLiteral(SCORE_WORKER),
-                {QStringLiteral("save-compact"), score, folder, QString::number(k), QStringLiteral("100000")});
+        p.start(QStringLiteral(SCORE_WORKER), {QStringLiteral("save-compact"), score, folder, QString::number(k),
+                                               QStringLiteral("100000"), kind, QString::number(steps)});
         QVERIFY(p.waitForStarted());
-        // Wait for the first confirmed save, then a random moment more.
         QByteArray out;
-        while (!out.contains("SAVED") && p.state() == QProcess::Running) {
+        while (!out.contains("INSIDE ") && p.state() == QProcess::Running) {
             p.waitForReadyRead(2000);
             out += p.readAllStandardOutput();
         }
-        QTest::qWait(int(rng.bounded(5, 250)));
-        if (p.state() == QProcess::Running)
-            ++killedRunning;
+        if (p.state() == QProcess::Running && out.contains("INSIDE " + kind.toLatin1())) {
+            ++killedInside;
+            ++kinds[kind];
+        }
         p.kill();
         QVERIFY(p.waitForFinished(10000));
         out += p.readAllStandardOutput();
@@ -71,9 +80,10 @@ void TestKill::killedWhileSavingOrCompacting()
             QVERIFY2(present.contains(t), qPrintable(QStringLiteral("kill %1 lost %2").arg(k).arg(t)));
         QVERIFY(fixture::count(score) >= base + confirmed.size());
     }
-    qInfo("kills %d (while running %d), confirmed saves %lld, finished compactions %d", Kills, killedRunning,
-          qlonglong(confirmed.size()), compactions);
-    QCOMPARE(killedRunning, Kills);
+    qInfo("kills %d (inside a save %d, inside a compaction %d), confirmed saves %lld, finished compactions %d", Kills,
+          kinds.value(QStringLiteral("save")), kinds.value(QStringLiteral("compact")), qlonglong(confirmed.size()),
+          compactions);
+    QCOMPARE(killedInside, Kills);
     QVERIFY(compactions > 0);
 }
 
