@@ -9,11 +9,10 @@
 // message box, each line flushed at once.
 //
 // With two more arguments, save-compact <...> <save|compact> <steps>, the program
-// stops inside its work: once the database engine has run <steps> steps on the
-// score file within saves (steps of 5 instructions, about 20 a save) or within
-// compactions (steps of 100 instructions, some 8600 a compaction of 20000
-// records), it prints "INSIDE save" (or "INSIDE compact") and waits there to be
-// killed.
+// stops inside its work: once the database engine has run <steps> steps (of 5
+// instructions each, on any of its connections) within saves or within
+// compactions, it prints "INSIDE save" or "INSIDE compact" and waits there to be
+// killed. A save takes some 45 steps, a compaction of 20000 records some 340000.
 
 #include "common/ModCommon.h"
 #include "platform/db/Database.h"
@@ -59,13 +58,17 @@ int onEngineStep(void*)
     return 0;
 }
 
-// Runs one piece of work with the stop watching the score file's engine.
+// Every connection the program opens (the score file's and those of the
+// compaction's copies) counts its engine steps.
+int watchSteps(sqlite3* db, const char**, const void*)
+{
+    sqlite3_progress_handler(db, 5, onEngineStep, nullptr);
+    return SQLITE_OK;
+}
+
 template <typename Work>
 void inside(const QString& kind, Work work)
 {
-    if (ModCommon::ScoreDb && ModCommon::ScoreDb->isOpen())
-        sqlite3_progress_handler(ModCommon::ScoreDb->handle(), kind == QLatin1String("save") ? 5 : 100, onEngineStep,
-                                 nullptr);
     stop.current = kind;
     work();
     stop.current.clear();
@@ -93,6 +96,7 @@ int main(int argc, char** argv)
     ModCommon::setSeams(seams);
     ModCommon::CrLf = QStringLiteral("\r\n");
     ModCommon::ScoreDbPath = args[2];
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watchSteps));
     ModCommon::ScoreDb = platform::db::Database::open(args[2]);
     ModCommon::UnitStartTime = ModCommon::secondsSinceMidnight();
 

@@ -39,7 +39,7 @@ void TestKill::killedWhileSavingOrCompacting()
         // compaction (within the first one or two).
         const bool inSave = k % 2 == 0;
         const QString kind = inSave ? QStringLiteral("save") : QStringLiteral("compact");
-        const int steps = inSave ? int(rng.bounded(1, 200)) : int(rng.bounded(1, 12000));
+        const int steps = inSave ? int(rng.bounded(1, 450)) : int(rng.bounded(1, 400000));
         QProcess p;
         p.start(QStringLiteral(SCORE_WORKER), {QStringLiteral("save-compact"), score, folder, QString::number(k),
                                                QStringLiteral("100000"), kind, QString::number(steps)});
