@@ -50,6 +50,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -390,8 +391,10 @@ const QList<WindowCase>& windowCases()
         {"version", [](Session&) -> QWidget* { return shown(new shell::FrmVer); }},
         {"unit 11", [](Session& s) -> QWidget* { return unitWithQuestion<FrmPro11>(s, 1, rowCount(QStringLiteral("物質量の計算"))); }},
         {"unit 12", [](Session& s) -> QWidget* {
+             // A question with the busiest picture of the store.
              auto* w = shown(new FrmPro12);
-             s.pick(1, rowCount(QStringLiteral("物質量の計算Ⅱ")));
+             const auto graph = rowsOf(ModCommon::ProblemDbPath, QStringLiteral("SELECT 問題No FROM \"物質量の計算Ⅱ\" WHERE Type1 = 3"));
+             s.pick(graph.value(0).value(0, QStringLiteral("1")).toInt(), rowCount(QStringLiteral("物質量の計算Ⅱ")));
              w->make_prob();
              return w;
          }},
@@ -429,6 +432,8 @@ private Q_SLOTS:
     void controlsInsideWindows();
     void textsFit_data();
     void textsFit();
+    void storeLabels_data();
+    void storeLabels();
 };
 
 void TestWindowFit::initTestCase()
@@ -562,6 +567,89 @@ void TestWindowFit::textsFit()
     }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+}
+
+// The labels of the picture store of units 12 and 15, as drawn in its file.
+struct StoreLabel {
+    QString text;
+    QRectF box;   // in the store's pixels: the advance by the ascent and descent
+    int cell = -1;
+    double size = 0;
+    QString transformed;   // the transform of an enclosing group, if any
+};
+
+QList<StoreLabel> readStoreLabels()
+{
+    QList<StoreLabel> labels;
+    QFile file(ProgramDir + QStringLiteral("image/store.svg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return labels;
+    QXmlStreamReader xml(&file);
+    QStringList transforms;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("g"))
+            transforms << xml.attributes().value(QLatin1String("transform")).toString();
+        else if (xml.isEndElement() && xml.name() == QLatin1String("g"))
+            transforms.removeLast();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("text"))
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        StoreLabel l;
+        l.size = a.value(QLatin1String("font-size")).toDouble();
+        l.transformed = transforms.join(QString());
+        QFont font(QStringLiteral("IPAPGothic"));
+        font.setPixelSize(qRound(l.size));
+        font.setBold(a.value(QLatin1String("font-weight")) == QLatin1String("bold"));
+        const QFontMetricsF fm(font);
+        const double x = a.value(QLatin1String("x")).toDouble();
+        const double y = a.value(QLatin1String("y")).toDouble();
+        l.text = xml.readElementText();
+        const double w = fm.horizontalAdvance(l.text);
+        const QStringView anchor = a.value(QLatin1String("text-anchor"));
+        const double left = anchor == QLatin1String("end") ? x - w : anchor == QLatin1String("middle") ? x - w / 2 : x;
+        l.box = QRectF(left, y - fm.ascent(), w, fm.ascent() + fm.descent());
+        l.cell = int(x / 200) + 3 * int(y / 200);
+        labels << l;
+    }
+    return labels;
+}
+
+void TestWindowFit::storeLabels_data()
+{
+    QTest::addColumn<int>("label");
+    const QList<StoreLabel> labels = readStoreLabels();
+    QVERIFY(labels.size() > 10);
+    for (int i = 0; i < labels.size(); ++i)
+        QTest::addRow("cell %d %s at %d,%d", labels[i].cell, qPrintable(labels[i].text), int(labels[i].box.x()),
+                      int(labels[i].box.bottom())) << i;
+}
+
+// Each label of the store is as large on the screen as the smallest characters
+// of a question (about 10 pixels), lies inside its cell and clear of the others.
+void TestWindowFit::storeLabels()
+{
+    QFETCH(int, label);
+    const QList<StoreLabel> labels = readStoreLabels();
+    const StoreLabel& l = labels[label];
+    QVERIFY2(l.transformed.isEmpty(), "a label stands in the store's own pixels");
+
+    // The scale of the picture in unit 12's window, with a question that shows it.
+    Session s;
+    const auto questions = rowsOf(ModCommon::ProblemDbPath, QStringLiteral("SELECT 問題No FROM \"物質量の計算Ⅱ\" WHERE Type1 = %1").arg(l.cell));
+    QVERIFY2(!questions.isEmpty(), "a shipped question shows the cell");
+    auto* w = shown(new FrmPro12);
+    s.pick(questions[0][0].toInt(), rowCount(QStringLiteral("物質量の計算Ⅱ")));
+    w->make_prob();
+    QVERIFY(w->Image1->isVisible());
+    const double scale = w->Image1->pixmap().height() / 200.0;
+    QVERIFY2(l.size * scale >= 10.0, qPrintable(QStringLiteral("%1 px on the screen").arg(l.size * scale)));
+
+    const QRectF cell((l.cell % 3) * 200, (l.cell / 3) * 200, 200, 200);
+    QVERIFY2(cell.contains(l.box), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(l.box.x()).arg(l.box.y()).arg(l.box.width()).arg(l.box.height())));
+    for (int i = 0; i < labels.size(); ++i)
+        if (i != label && labels[i].cell == l.cell)
+            QVERIFY2(!labels[i].box.intersects(l.box), qPrintable(QStringLiteral("over \"%1\"").arg(labels[i].text)));
 }
 
 QTEST_MAIN(TestWindowFit)
