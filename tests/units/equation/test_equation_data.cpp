@@ -1,7 +1,8 @@
 // The questions of unit 13 in the generated problem database: every equation
 // balances with its stored coefficients, the coefficients are the smallest whole
-// numbers and fit their boxes, the layout code matches the substances, and every
-// element of a formula is one of the atomic-weight table.
+// numbers and fit their boxes, the layout code matches the substances, every
+// element of a formula is one of the atomic-weight table, and no question is the
+// equation the hint page works through.
 
 #include "ChemFormula.h"
 
@@ -220,6 +221,13 @@ void TestEquationData::storedQuestions()
         }
         const QString fault = balanceFault(left, right);
         QVERIFY2(fault.isEmpty(), qPrintable(where + QStringLiteral(": ") + fault));
+        // The hint page balances methane's combustion step by step; a question
+        // asking it would be answered by the page.
+        QStringList substances;
+        for (const Term& t : left + right)
+            substances << t.formula;
+        QVERIFY2(substances != (QStringList{"CH4", "O2", "CO2", "H2O"}),
+                 qPrintable(where + QStringLiteral(": the hint page's worked equation")));
         QVERIFY2(commonFactor(left + right) == 1, qPrintable(where + QStringLiteral(": a common factor")));
     }
     // Every layout of the screen is drilled.
