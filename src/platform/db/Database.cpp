@@ -206,7 +206,7 @@ void bindValue(sqlite3_stmt* s, int index, const QVariant& v)
     }
     switch (v.typeId()) {
     case QMetaType::Bool:
-        sqlite3_bind_int64(s, index, v.toBool() ? 1 : 0);
+        sqlite3_bind_int64(s, index, v.toBool() ? -1 : 0);   // True is -1, as the engine keeps it
         break;
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -746,29 +746,70 @@ struct Database::Impl {
         return out;
     }
 
+    // Ends the open transaction with a plain rollback, which takes no lock and so
+    // cannot time out; true when the connection is back in autocommit.
+    bool rollbackAll()
+    {
+        if (!db)
+            return true;
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return sqlite3_get_autocommit(db) != 0;
+    }
+
     void closeSets();
 };
 
-// A group of statements that changes the file as one: a savepoint, which is a
-// transaction of its own outside beginTrans and nests inside one.
+// A group of statements that changes the file as one. Outside beginTrans it is a
+// transaction of its own, begun immediate: the write lock is taken first, so a
+// lock held by another connection is waited for (the busy timeout), where a
+// transaction that had read first would have to upgrade and fail at once. Inside
+// beginTrans it is a savepoint of that transaction.
+// A scope that fails ends its own transaction with a plain rollback: undoing it
+// by releasing a savepoint would need the lock that was not to be had, and would
+// leave the connection inside the transaction, holding its lock.
 class WriteScope {
 public:
-    explicit WriteScope(Database::Impl& d) : d_(d) { d_.exec(QStringLiteral("SAVEPOINT mirune_write"), Op::Save); }
+    explicit WriteScope(Database::Impl& d) : d_(d), own_(sqlite3_get_autocommit(d.handle()) != 0)
+    {
+        d_.exec(own_ ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT mirune_write"), Op::Save);
+    }
     ~WriteScope()
     {
-        if (open_ && d_.db) {
-            sqlite3_exec(d_.db, "ROLLBACK TO mirune_write", nullptr, nullptr, nullptr);
-            sqlite3_exec(d_.db, "RELEASE mirune_write", nullptr, nullptr, nullptr);
-        }
+        if (open_)
+            abandon();
     }
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+
     void commit()
     {
-        d_.exec(QStringLiteral("RELEASE mirune_write"), Op::Save);
+        try {
+            d_.exec(own_ ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE mirune_write"), Op::Save);
+        } catch (const DbError&) {
+            if (!abandon())
+                raise(err::EngineError, errText(d_.db));
+            throw;
+        }
         open_ = false;
     }
 
 private:
+    // Undoes the scope's changes; false when the connection is left inside a
+    // transaction that it did not have before.
+    bool abandon()
+    {
+        open_ = false;
+        if (!d_.db)
+            return true;
+        if (own_)
+            return d_.rollbackAll();
+        sqlite3_exec(d_.db, "ROLLBACK TO mirune_write", nullptr, nullptr, nullptr);
+        sqlite3_exec(d_.db, "RELEASE mirune_write", nullptr, nullptr, nullptr);
+        return true;
+    }
+
     Database::Impl& d_;
+    const bool own_;
     bool open_ = true;
 };
 
@@ -940,6 +981,10 @@ sqlite3* openHandle(const QString& path, int flags)
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kDefaultBusyMs);
+    // A name in double quotes is always a name: an unknown one is an error,
+    // never read as a text constant.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     return db;
 }
 
@@ -995,10 +1040,10 @@ DatabasePtr Database::create(const QString& path)
         configure(db->d->db, path);
         // Writes the file's header, so that the new file is a database at once.
         db->d->exec(QStringLiteral("PRAGMA user_version = 0"), Op::Save);
-        db->d->exec(QStringLiteral("BEGIN IMMEDIATE"), Op::Save);
+        WriteScope scope(*db->d);
         db->d->exec(QStringLiteral("CREATE TABLE mirune_init(x)"), Op::Save);
         db->d->exec(QStringLiteral("DROP TABLE mirune_init"), Op::Save);
-        db->d->exec(QStringLiteral("COMMIT"), Op::Save);
+        scope.commit();
     } catch (...) {
         sqlite3_close(db->d->db);
         db->d->db = nullptr;
@@ -1061,8 +1106,20 @@ int Database::execute(const QString& sql)
         raise(err::CannotExecuteSelect, sql.trimmed().left(40));
     if (!d->hasTable(st.table))
         raise(err::ObjectNotFound, st.table);
+    // The fields a DELETE names must be fields of its table.
+    if (!st.columns.isEmpty()) {
+        const QList<FieldDef> fields = d->tableFields(st.table);
+        for (const QString& c : st.columns)
+            if (c != u'*' && std::none_of(fields.begin(), fields.end(), [&](const FieldDef& f) {
+                    return f.name.compare(c, Qt::CaseInsensitive) == 0;
+                }))
+                raise(err::FieldNotFound, c);
+    }
+    WriteScope scope(*d);
     d->exec(jet::toSqlite(st), Op::Save);
-    return sqlite3_changes(d->db);
+    const int changed = sqlite3_changes(d->db);
+    scope.commit();
+    return changed;
 }
 
 void Database::beginTrans()
@@ -1081,7 +1138,8 @@ void Database::rollback()
 {
     if (sqlite3_get_autocommit(d->handle()))
         raise(err::NoTransaction);
-    d->exec(QStringLiteral("ROLLBACK"), Op::Save);
+    if (!d->rollbackAll())
+        raise(err::EngineError, errText(d->db));
 }
 
 int Database::tableDefCount()

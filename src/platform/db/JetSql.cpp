@@ -163,6 +163,11 @@ QVector<Token> tokenize(const QString& s)
     return out;
 }
 
+// The deepest nesting of brackets and Not that a condition may have. SQLite's
+// own parser gives up a little below a hundred levels, and a filter is joined
+// to a selection's condition inside further brackets, so the limit leaves room.
+constexpr int kMaxNesting = 64;
+
 class Parser {
 public:
     Parser(const QString& text, QString table = {}) : toks_(tokenize(text)), table_(std::move(table)) {}
@@ -239,7 +244,18 @@ private:
     {
         if (cur().kind != Tok::Name || isKeyword())
             unexpected();
+        // "*" means every field only unbracketed; [*] would name a field "*",
+        // which no table has.
+        if (cur().bracketed && cur().text == u'*')
+            raise(err::FieldNotFound, cur().text);
         return toks_[p_++].text;
+    }
+
+    // One more level of brackets or Not; refused beyond the limit.
+    void nest()
+    {
+        if (++depth_ > kMaxNesting)
+            unsupported(QStringLiteral("入れ子が %1 段を超える条件").arg(kMaxNesting));
     }
 
     // A field reference: name or table.name; "*" for table.* when allowStar.
@@ -327,7 +343,7 @@ private:
         if (cur().kind == Tok::Star)
             ++p_;
         else if (!isWord(QStringLiteral("FROM")))
-            fieldList();   // the engine names the deleted columns; a DELETE removes whole records
+            st.columns = fieldList();   // the engine names the deleted columns; a DELETE removes whole records
         fromClause(st);
         whereClause(st);
     }
@@ -362,13 +378,19 @@ private:
         return s;
     }
 
+    // A chain of Not is read in one loop, each Not a level of nesting.
     QString notExpr()
     {
-        if (isWord(QStringLiteral("NOT"))) {
+        const int outer = depth_;
+        QString prefix;
+        while (isWord(QStringLiteral("NOT"))) {
             ++p_;
-            return QStringLiteral("NOT ") + notExpr();
+            nest();
+            prefix += QStringLiteral("NOT ");
         }
-        return predicate();
+        QString s = prefix + predicate();
+        depth_ = outer;
+        return s;
     }
 
     QString predicate()
@@ -404,10 +426,12 @@ private:
         switch (t.kind) {
         case Tok::LParen: {
             ++p_;
+            nest();
             QString inner = andExpr();
             if (cur().kind != Tok::RParen)
                 unexpected();
             ++p_;
+            --depth_;
             return QStringLiteral("(") + inner + QStringLiteral(")");
         }
         case Tok::Number:
@@ -425,7 +449,7 @@ private:
             ++p_;
             return quoteText(t.text);
         case Tok::Name:
-            if (isWord(QStringLiteral("TRUE"))) { ++p_; return QStringLiteral("1"); }
+            if (isWord(QStringLiteral("TRUE"))) { ++p_; return QStringLiteral("-1"); }
             if (isWord(QStringLiteral("FALSE"))) { ++p_; return QStringLiteral("0"); }
             {
                 QString qualifier;
@@ -443,6 +467,7 @@ private:
 
     QVector<Token> toks_;
     int p_ = 0;
+    int depth_ = 0;            // brackets and Not around the current term
     QString table_;
     QStringList qualifiers_;   // qualifiers met before FROM named the table
 };

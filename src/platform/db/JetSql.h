@@ -11,8 +11,10 @@
 // Conditions: And, Not, parentheses, comparisons = <> < > <= >=, Is [Not] Null,
 // Like with a whole number (no wildcard, so it is written as = and an index on
 // the column serves it), numbers, texts in double or single quotes, dates
-// #yyyy/m/d# or #m/d/yyyy#, True and False. Names are bare or in [brackets],
-// alone or qualified by the table of the statement.
+// #yyyy/m/d# or #m/d/yyyy#, True (-1) and False (0). Names are bare or in
+// [brackets], alone or qualified by the table of the statement; [*] is a name,
+// never "all fields", and is refused as no table has a field of that name
+// (FieldNotFound). Brackets and Not nest at most 64 deep (NotSupported beyond).
 // DISTINCTROW over one table keeps every record, so it is dropped.
 
 #include <QString>
@@ -25,7 +27,7 @@ enum class StatementKind { Select, Delete };
 struct Statement {
     StatementKind kind = StatementKind::Select;
     QString table;          // the one table (or stored query) of FROM, as written
-    QStringList columns;    // selected field names in order; "*" stands for all fields
+    QStringList columns;    // field names in order (selected, or named by a DELETE); "*" stands for all fields
     QString where;          // the condition in SQLite, empty when there is none
     QStringList orderBy;    // SQLite ordering terms
 };

@@ -47,7 +47,7 @@ void TestJetSql::translates_data()
         << QStringLiteral("SELECT \"T\".* FROM \"T\" WHERE \"日付\" = '1997-05-14'");
     QTest::newRow("not, false, true, is null")
         << QStringLiteral("SELECT * FROM T WHERE Not (a Is Null) And False And True")
-        << QStringLiteral("SELECT \"T\".* FROM \"T\" WHERE NOT (\"a\" IS NULL) AND 0 AND 1");
+        << QStringLiteral("SELECT \"T\".* FROM \"T\" WHERE NOT (\"a\" IS NULL) AND 0 AND -1");
     QTest::newRow("brackets, texts, comparisons")
         << QStringLiteral("select [問題No], [T].[氏 名] from [T] where [氏 名] = \"山田\" and b <> 'O''Neil' and c >= -2.5 and d<3")
         << QStringLiteral("SELECT \"T\".\"問題No\" AS \"問題No\", \"T\".\"氏 名\" AS \"氏 名\" FROM \"T\" WHERE \"氏 名\" = '山田' "
