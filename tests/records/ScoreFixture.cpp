@@ -183,4 +183,31 @@ QString digest(const QString& path, const QString& table)
     return QString::fromLatin1(h.result().toHex());
 }
 
+Lock::Lock(const QString& path, Kind kind)
+{
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot open fixture");
+    if (kind == Writing) {
+        held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    } else {
+        sqlite3_prepare_v2(db_, R"(SELECT * FROM "T_成績記録")", -1, &read_, nullptr);
+        held_ = sqlite3_step(read_) == SQLITE_ROW;
+    }
+}
+
+Lock::~Lock()
+{
+    release();
+    sqlite3_close(db_);
+}
+
+void Lock::release()
+{
+    sqlite3_finalize(read_);
+    read_ = nullptr;
+    if (!sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    held_ = false;
+}
+
 }  // namespace fixture

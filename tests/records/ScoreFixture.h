@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace fixture {
 
 struct Score {
@@ -37,5 +40,25 @@ QStringList column(const QString& path, const QString& sql);   // first column o
 bool integrityOk(const QString& path);
 // A digest of a table's rows in rowid order, to compare files before and after.
 QString digest(const QString& path, const QString& table);
+
+// Another computer's connection to the file holding a lock until it is released:
+// a read of T_成績記録 under way, which needs a record in it (other computers cannot
+// commit), or a write begun (they cannot begin one). It never waits: held() is
+// false when the lock could not be taken.
+class Lock {
+public:
+    enum Kind { Reading, Writing };
+    Lock(const QString& path, Kind kind);
+    ~Lock();
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+    bool held() const { return held_; }
+    void release();
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* read_ = nullptr;
+    bool held_ = false;
+};
 
 }  // namespace fixture

@@ -6,11 +6,13 @@
 #include "records/ScoreFile.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
 #include <sqlite3.h>
+#include <thread>
 
 using platform::ui::MsgStyle;
 
@@ -47,6 +49,8 @@ private Q_SLOTS:
     void clearTickedUnits();
     void answerNoKeepsTheDialog();
     void leftoverClearQueryIsRemoved();
+    void clearWhileAnotherSaves_data();
+    void clearWhileAnotherSaves();
     void clearWithoutDatabase();
     void compactKeepsEverything_data();
     void compactKeepsEverything();
@@ -132,6 +136,50 @@ void TestClearCompact::leftoverClearQueryIsRemoved()
     ModCommon::ClearUnitScores(12);
     QVERIFY(env.boxes.isEmpty());
     QCOMPARE(unitCounts(env), (QStringList{"11:3", "13:3", "14:3", "15:3"}));
+    QVERIFY(!ModCommon::ScoreDb->hasQuery(records::ClearQueryName));
+}
+
+void TestClearCompact::clearWhileAnotherSaves_data()
+{
+    QTest::addColumn<int>("saveMs");   // how long the other computer's save holds the write lock
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("save ends within the wait") << 100 << QStringList{"12:3", "13:3", "14:3", "15:3"} << QStringList{};
+    QTest::newRow("save outlasts the wait") << 700 << QStringList{"11:3", "12:3", "13:3", "14:3", "15:3"}
+                                            << QStringList{QStringLiteral("他のユーザーがロックしているため、変更を保存できません。")};
+}
+
+// Clearing waits for another computer's save as long as saving would: it clears
+// when the save ends in time, else it fails with the lock message after the whole
+// wait, and in both cases the next clearing works.
+void TestClearCompact::clearWhileAnotherSaves()
+{
+    QFETCH(int, saveMs);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, texts);
+    constexpr int waitMs = 300;
+    RecordsEnv env;
+    fillUnits(env);
+    records::storePrintQuery(*ModCommon::ScoreDb, 11, QString(), QString(), QString());   // a print was made before
+    ModCommon::ScoreDb->setBusyTimeout(waitMs);
+    fixture::Lock saving(env.scorePath, fixture::Lock::Writing);
+    QVERIFY(saving.held());
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(saveMs));
+        saving.release();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    ModCommon::ClearUnitScores(11);
+    const qint64 waited = clock.elapsed();
+    other.join();
+    QCOMPARE(env.texts(), texts);
+    QCOMPARE(unitCounts(env), left);
+    if (!texts.isEmpty())
+        QVERIFY2(waited >= waitMs, qPrintable(QString::number(waited)));
+    ModCommon::ClearUnitScores(11);
+    QCOMPARE(env.texts(), texts);
+    QCOMPARE(unitCounts(env), (QStringList{"12:3", "13:3", "14:3", "15:3"}));
     QVERIFY(!ModCommon::ScoreDb->hasQuery(records::ClearQueryName));
 }
 

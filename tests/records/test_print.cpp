@@ -184,6 +184,7 @@ private Q_SLOTS:
     void dayTypedAsSaved();
     void failedStoreRunsNoReport_data();
     void failedStoreRunsNoReport();
+    void printUnderAnotherReadKeepsLaterSaves();
     void printRunsTheReport();
     void engineLifetimeAndTwoRuns();
     void failingSteps_data();
@@ -353,6 +354,38 @@ void TestPrint::failedStoreRunsNoReport()
     QVERIFY(!env.boxes[0].text.isEmpty());
     QCOMPARE(catcher.documents.size(), 1);
     QVERIFY(!pe::engineCallLog().contains(QStringLiteral("PEOpenPrintJob")));
+}
+
+// Another computer reads the file at the moment the print query is stored: the
+// print shows the lock message, and this computer's next save, ranking and print
+// work and the save is in the file once the program has closed it.
+void TestPrint::printUnderAnotherReadKeepsLaterSaves()
+{
+    RecordsEnv env;
+    fillPrintFixture(env);
+    const int before = fixture::count(env.scorePath);
+    records::FrmPrint d;
+    d.Print_DQ2(11, QString(), QString(), QString());
+    ModCommon::ScoreDb->setBusyTimeout(100);
+    {
+        fixture::Lock reading(env.scorePath, fixture::Lock::Reading);
+        QVERIFY(reading.held());
+        d.Print_DQ2(11, QStringLiteral("3"), QString(), QString());
+    }
+    QCOMPARE(env.texts(), QStringList{QStringLiteral("他のユーザーがロックしているため、変更を保存できません。")});
+    QVERIFY(fixture::Lock(env.scorePath, fixture::Lock::Writing).held());   // this computer holds no lock
+
+    QWidget form;
+    auto* scor = new QLabel(QStringLiteral("70"), &form);
+    scor->setObjectName(QStringLiteral("Scor"));
+    ModCommon::SaveScore(&form, 11, QStringLiteral("物質量の計算"));
+    QCOMPARE(env.texts().last(), QStringLiteral("成績の保存が完了しました。"));
+    QVERIFY(ModCommon::MakeRankingTable(11));
+    d.Print_DQ2(11, QStringLiteral("3"), QString(), QString());
+    QCOMPARE(env.boxes.size(), 2);
+    ModCommon::ScoreDb->close();
+    QCOMPARE(fixture::count(env.scorePath), before + 1);
+    QCOMPARE(printed(env), (QStringList{"3-1-1 中村", "3-1-2 加藤", "3-1-2 加藤", "3-1-5 佐藤", "3-2-1 伊藤"}));
 }
 
 void TestPrint::printRunsTheReport()

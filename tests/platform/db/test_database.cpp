@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
+
 #include <functional>
 
 using namespace platform::db;
@@ -54,6 +56,17 @@ public:
     {
         sqlite3_finalize(held_);
         held_ = nullptr;
+    }
+    // A write of its own that does not wait: SQLITE_OK when no other
+    // connection holds a lock that stops it.
+    int tryWrite()
+    {
+        int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE; INSERT INTO \"T_空\" VALUES (7)", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
     }
 
 private:
@@ -129,6 +142,8 @@ private Q_SLOTS:
     void emptySet();
     void countsAndMoves();
     void filter();
+    void trueIsMinusOne_data();
+    void trueIsMinusOne();
     void editAndAddNew();
     void editedRecordIsNotReadTwice();
     void tableSetCount();
@@ -136,6 +151,8 @@ private Q_SLOTS:
     void writeCommitsWhileReadPending();
 
     void lockConflicts();
+    void failedWriteLeavesNoTransaction_data();
+    void failedWriteLeavesNoTransaction();
     void transactions();
 
     void storedQueries();
@@ -144,6 +161,8 @@ private Q_SLOTS:
     void printQuery_data();
     void printQuery();
     void rankingReadsOnlyWhatItShows();
+    void hostileStatements_data();
+    void hostileStatements();
 
     void compaction();
 
@@ -510,6 +529,43 @@ void TestDatabase::filter()
     QVERIFY(db->hasTable(QStringLiteral("T_空")));
 }
 
+void TestDatabase::trueIsMinusOne_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QStringList>("found");   // field t of the records found
+    QTest::newRow("boolean = True") << QStringLiteral("b = True") << QStringList{"yes"};
+    QTest::newRow("boolean = False") << QStringLiteral("b = False") << QStringList{"no"};
+    QTest::newRow("number = True") << QStringLiteral("i = True") << QStringList{"-1"};
+    QTest::newRow("True alone") << QStringLiteral("True And i = 1") << QStringList{"1"};
+}
+
+// True is -1 in a condition as in a stored boolean and a number converted from it.
+void TestDatabase::trueIsMinusOne()
+{
+    QFETCH(QString, condition);
+    QFETCH(QStringList, found);
+    DatabasePtr db = scoreDb();
+    {
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("T_型"));
+        const QList<QPair<QString, QVariant>> rows = {{"yes", true}, {"no", false}};
+        for (const auto& [t, b] : rows) {
+            rs->addNew();
+            rs->setField(QStringLiteral("t"), t);
+            rs->setField(QStringLiteral("b"), b);
+            rs->update();
+        }
+        for (const QVariant& i : {QVariant(true), QVariant(1)}) {
+            rs->addNew();
+            rs->setField(QStringLiteral("i"), i);
+            rs->setField(QStringLiteral("t"), rs->field(QStringLiteral("i")));
+            rs->update();
+        }
+    }
+    QCOMPARE(Raw(file_).column(QStringLiteral("SELECT b FROM T_型 WHERE t = 'yes'")), QStringList{QStringLiteral("-1")});
+    RecordsetPtr rs = db->openRecordset(QStringLiteral("SELECT * FROM T_型 WHERE ") + condition);
+    QCOMPARE(names(*rs, QStringLiteral("t")), found);
+}
+
 void TestDatabase::editAndAddNew()
 {
     DatabasePtr db = scoreDb();
@@ -635,6 +691,93 @@ void TestDatabase::lockConflicts()
     other.releaseRead();
     db->commitTrans();
     QCOMPARE(other.column(QStringLiteral("SELECT count(*) FROM T_成績記録")), QStringList{QStringLiteral("8")});
+}
+
+// The writes of the program, each run as the program runs it.
+using Write = std::function<void(Database&)>;
+const QHash<QString, Write>& writes()
+{
+    static const QHash<QString, Write> w = {
+        {QStringLiteral("store query"),
+         [](Database& db) { db.createQueryDef(QStringLiteral("Q_新"), QStringLiteral("SELECT * FROM T_空")); }},
+        {QStringLiteral("set statement"),
+         [](Database& db) {
+             db.setQuerySql(QStringLiteral("Q_成績の印刷"), QStringLiteral("SELECT * FROM T_成績記録 WHERE ProNo = 12"));
+         }},
+        {QStringLiteral("delete query"), [](Database& db) { db.deleteQueryDef(QStringLiteral("Q_成績の印刷")); }},
+        {QStringLiteral("execute"),
+         [](Database& db) { db.execute(QStringLiteral("DELETE FROM T_成績記録 WHERE ProNo = 12")); }},
+        // As a score is saved: the lock first, rolled back on any failure.
+        {QStringLiteral("save"),
+         [](Database& db) {
+             db.beginTrans();
+             try {
+                 RecordsetPtr rs = db.openRecordset(QStringLiteral("T_成績記録"));
+                 rs->addNew();
+                 rs->setField(QStringLiteral("氏名"), QStringLiteral("新"));
+                 rs->update();
+                 rs->close();
+                 db.commitTrans();
+             } catch (...) {
+                 db.rollback();
+                 throw;
+             }
+         }},
+        {QStringLiteral("begin"),
+         [](Database& db) {
+             db.beginTrans();
+             db.commitTrans();
+         }},
+    };
+    return w;
+}
+
+void TestDatabase::failedWriteLeavesNoTransaction_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("otherWrites");   // else another connection is reading
+    QTest::addColumn<int>("number");
+    for (const char* w : {"store query", "set statement", "delete query", "execute", "save"}) {
+        QTest::addRow("%s, other reading", w) << QString::fromUtf8(w) << false << 3186;
+        QTest::addRow("%s, other writing", w) << QString::fromUtf8(w) << true << (QByteArray(w) == "save" ? 3260 : 3186);
+    }
+    QTest::newRow("begin, other writing") << QStringLiteral("begin") << true << 3260;
+}
+
+// Whatever the other connection holds, a write that fails has waited for it as
+// long as the busy timeout, ends outside any transaction holding no lock, and
+// succeeds once the other connection lets go.
+void TestDatabase::failedWriteLeavesNoTransaction()
+{
+    QFETCH(QString, write);
+    QFETCH(bool, otherWrites);
+    QFETCH(int, number);
+    constexpr int busyMs = 100;
+    DatabasePtr db = scoreDb();
+    db->createQueryDef(QStringLiteral("Q_成績の印刷"), QStringLiteral("SELECT * FROM T_成績記録"));
+    db->setBusyTimeout(busyMs);
+    Raw other(file_);
+    if (otherWrites)
+        other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        other.holdRead(QStringLiteral("SELECT * FROM T_成績記録"));
+
+    QElapsedTimer clock;
+    clock.start();
+    QString text;
+    QCOMPARE(errorOf([&] { writes()[write](*db); }, &text), number);
+    QVERIFY2(clock.elapsed() >= busyMs, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(text, QString::fromUtf8(number == 3186 ? "他のユーザーがロックしているため、変更を保存できません。"
+                                                     : "他のユーザーが使用中のため、ロックできません。"));
+    QVERIFY(sqlite3_get_autocommit(db->handle()));
+
+    if (otherWrites)
+        other.exec(QStringLiteral("ROLLBACK"));
+    else
+        other.releaseRead();
+    QCOMPARE(other.tryWrite(), SQLITE_OK);   // this connection holds no lock
+    writes()[write](*db);
+    QVERIFY(sqlite3_get_autocommit(db->handle()));
 }
 
 // Adding one record through a table set reads a few pages, however large the
@@ -826,6 +969,67 @@ void TestDatabase::rankingReadsOnlyWhatItShows()
     QCOMPARE(stats.sorts, 0);
     QCOMPARE(stats.fullScanSteps, 0);
     QVERIFY2(stats.vmSteps < 2000, qPrintable(QString::number(stats.vmSteps)));
+}
+
+void TestDatabase::hostileStatements_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("number");
+    const QString select = QStringLiteral("SELECT * FROM T_成績記録 WHERE ");
+    QTest::newRow("unknown bare name, is not null") << select + QStringLiteral("[NoSuch] Is Not Null") << 3265;
+    QTest::newRow("unknown bare name compared") << select + QStringLiteral("NoSuch = 'NoSuch'") << 3265;
+    QTest::newRow("unknown name in a filter") << QStringLiteral("filter:[問題番号] = 3") << 3265;
+    QTest::newRow("unknown name in a delete") << QStringLiteral("DELETE FROM T_成績記録 WHERE [NoSuch] <> 'x'") << 3265;
+    QTest::newRow("unknown field listed by a delete") << QStringLiteral("DELETE T_成績記録.NoSuch FROM T_成績記録") << 3265;
+    QTest::newRow("[*] selected") << QStringLiteral("SELECT [*] FROM T_成績記録") << 3265;
+    QTest::newRow("[*] qualified") << QStringLiteral("SELECT T_成績記録.[*] FROM T_成績記録") << 3265;
+    QTest::newRow("[*] in a delete") << QStringLiteral("DELETE [*] FROM T_成績記録") << 3265;
+    QTest::newRow("5000 nested brackets")
+        << select + QString(5000, u'(') + QStringLiteral("ProNo = 11") + QString(5000, u')') << 3078;
+    QTest::newRow("5000 open brackets") << select + QString(5000, u'(') << 3078;
+    QTest::newRow("500000 Not") << select + QStringLiteral("Not ").repeated(500000) + QStringLiteral("ProNo = 11") << 3078;
+    QTest::newRow("brackets and Not past the limit")
+        << select + QStringLiteral("Not (").repeated(33) + QStringLiteral("ProNo = 11") + QString(33, u')') << 3078;
+    QTest::newRow("filter past the limit") << QStringLiteral("filter:") + QString(65, u'(') + QStringLiteral("ProNo = 11") + QString(65, u')')
+                                           << 3078;
+}
+
+// Statements no program writes: each is refused with its number and changes nothing.
+void TestDatabase::hostileStatements()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, number);
+    DatabasePtr db = scoreDb();
+    QString text;
+    const int got = errorOf(
+        [&] {
+            if (statement.startsWith(QLatin1String("filter:"))) {
+                RecordsetPtr all = db->openRecordset(QStringLiteral("T_成績記録"), RecordsetType::Dynaset);
+                all->setFilter(statement.mid(7));
+                all->openRecordset();
+            } else if (statement.startsWith(QLatin1String("DELETE"))) {
+                db->execute(statement);
+            } else {
+                db->openRecordset(statement);
+            }
+        },
+        &text);
+    QCOMPARE(got, number);
+    if (number == 3265)
+        QVERIFY2(text.startsWith(QStringLiteral("フィールド '")), qPrintable(text));
+    QCOMPARE(Raw(file_).column(QStringLiteral("SELECT count(*) FROM T_成績記録")), QStringList{QStringLiteral("7")});
+    // As a stored query it is refused when it is stored (nothing is stored then)
+    // or when it is read.
+    if (!statement.startsWith(QLatin1String("filter:")) && !statement.startsWith(QLatin1String("DELETE"))) {
+        const QString name = QStringLiteral("Q_x");
+        const int stored = errorOf([&] { db->createQueryDef(name, statement); });
+        if (stored == 0) {
+            QCOMPARE(errorOf([&] { db->openRecordset(name); }), number);
+        } else {
+            QCOMPARE(stored, number);
+            QVERIFY(!db->hasQuery(name));
+        }
+    }
 }
 
 void TestDatabase::compaction()
