@@ -4,6 +4,7 @@
 //   score_worker save         <score file> <program folder> <id> <count>
 //   score_worker register     <score file> <program folder> <id> <count> <grade> <class> <number> <name>
 //       (registers the player, then saves)
+//   score_worker save-print   <score file> <program folder> <id> <count> [<busy ms>]
 // Prints "SAVED <title>" once a save is confirmed, "RANKED" / "RANKFAIL" for each
 // ranking, "COMPACTED" for each finished compaction and "BOX <text>" for any other
 // message box, each line flushed at once.
@@ -98,6 +99,8 @@ int main(int argc, char** argv)
     ModCommon::ScoreDbPath = args[2];
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watchSteps));
     ModCommon::ScoreDb = platform::db::Database::open(args[2]);
+    if (mode == QLatin1String("save-print") && args.size() > 6)
+        ModCommon::ScoreDb->setBusyTimeout(args[6].toInt());
     ModCommon::UnitStartTime = ModCommon::secondsSinceMidnight();
 
     QString last;
@@ -142,6 +145,13 @@ int main(int argc, char** argv)
                 say(QStringLiteral("RANKED"));
             } else {
                 say(QStringLiteral("RANKFAIL"));
+            }
+        } else if (mode == QLatin1String("save-print")) {
+            // As the print dialog stores its query: a failure shows its text.
+            try {
+                records::storePrintQuery(*ModCommon::ScoreDb, 11, QString(), QString(), QString());
+            } catch (const platform::db::DbError& e) {
+                say(QStringLiteral("BOX ") + e.text());
             }
         } else if (mode == QLatin1String("save-compact") && i % 3 == 2) {
             last.clear();

@@ -1236,6 +1236,12 @@ void storeQuery(Database::Impl& impl, const QString& name, const QString& sql, b
     jet::Statement st;
     const bool written = parseQuery(sql, &st);
     WriteScope scope(impl);
+    // Looked up under the write lock: no other computer stores or deletes the
+    // query between the look and the change.
+    if (replace && !impl.storedQuery(name, nullptr) && !impl.hasView(name))
+        raise(err::ObjectNotFound, name);
+    if (!replace && (impl.hasQuery(name) || impl.hasTable(name)))
+        raise(err::ObjectExists, name);
     impl.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + jet::quoteIdent(kQueryTable)
                   + QStringLiteral(" (name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, sql TEXT NOT NULL DEFAULT '')"),
               Op::Save);
@@ -1261,16 +1267,12 @@ void Database::createQueryDef(const QString& name, const QString& sql)
     d->handle();
     if (name.isEmpty())
         raise(err::InvalidUse, QStringLiteral("クエリ名がありません"));
-    if (d->hasQuery(name) || d->hasTable(name))
-        raise(err::ObjectExists, name);
     storeQuery(*d, name, sql, false);
 }
 
 void Database::setQuerySql(const QString& name, const QString& sql)
 {
     d->handle();
-    if (!d->storedQuery(name, nullptr) && !d->hasView(name))
-        raise(err::ObjectNotFound, name);
     storeQuery(*d, name, sql, true);
 }
 
@@ -1303,12 +1305,11 @@ int Database::executeQuery(const QString& name)
 
 void Database::deleteQueryDef(const QString& name)
 {
-    d->handle();
+    WriteScope scope(*d);
     const bool stored = d->storedQuery(name, nullptr);
     const bool view = d->hasView(name);
     if (!stored && !view)
         raise(err::ObjectNotFound, name);
-    WriteScope scope(*d);
     if (view)
         d->exec(QStringLiteral("DROP VIEW ") + jet::quoteIdent(name), Op::Save);
     if (stored) {
