@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVector>
 
 #include <cstdint>
@@ -31,6 +32,19 @@ void createScoreFile(const QString& path);
 void insertScores(const QString& path, const QVector<Score>& scores);
 // count records of units 11 to 15 with random scores 0..30000, in one transaction.
 void insertRandomScores(const QString& path, int count, unsigned seed = 1);
+
+// A program folder of its own with a score file of count random records, as the
+// programs of the load and kill tests share it.
+struct ProgramFolder {
+    explicit ProgramFolder(int count)
+    {
+        createScoreFile(score);
+        insertRandomScores(score, count);
+    }
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/");
+    const QString score = folder + QStringLiteral("seiseki.dat");
+};
 
 // Bare reads.
 int count(const QString& path, const QString& sqlWhere = {}, const QString& table = QStringLiteral("T_成績記録"));

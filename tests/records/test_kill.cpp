@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TestKill : public QObject {
@@ -23,11 +22,9 @@ private Q_SLOTS:
 void TestKill::killedWhileSavingOrCompacting()
 {
     constexpr int Kills = 50;
-    QTemporaryDir dir;
-    const QString folder = dir.path() + QStringLiteral("/");
-    const QString score = folder + QStringLiteral("seiseki.dat");
-    fixture::createScoreFile(score);
-    fixture::insertRandomScores(score, 20000);
+    const fixture::ProgramFolder program(20000);
+    const QString& folder = program.folder;
+    const QString& score = program.score;
     const int base = fixture::count(score);
 
     QRandomGenerator rng(20240501);

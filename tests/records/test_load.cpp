@@ -5,7 +5,6 @@
 #include "records/ScoreFixture.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -19,9 +18,9 @@ struct Reports {
     int ranked = 0, rankFailed = 0;
 };
 
-// Runs programs workers of the given mode on one file at once, each for rounds
+// Runs programs workers of the given mode on the folder's file at once, each for rounds
 // rounds, and gathers their reports.
-Reports runWorkers(const QString& mode, const QString& score, const QString& folder, int programs, int rounds,
+Reports runWorkers(const QString& mode, const fixture::ProgramFolder& program, int programs, int rounds,
                    const QStringList& extra = {})
 {
     std::vector<std::unique_ptr<QProcess>> workers;
@@ -29,7 +28,7 @@ Reports runWorkers(const QString& mode, const QString& score, const QString& fol
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::SeparateChannels);
         p->start(QStringLiteral(SCORE_WORKER),
-                 QStringList{mode, score, folder, QString::number(i + 1), QString::number(rounds)} + extra);
+                 QStringList{mode, program.score, program.folder, QString::number(i + 1), QString::number(rounds)} + extra);
         if (!p->waitForStarted())
             qFatal("score_worker does not start");
         workers.push_back(std::move(p));
@@ -77,14 +76,10 @@ void TestLoad::eightProgramsSaveAndRank()
 {
     constexpr int Programs = 8;
     constexpr int Rounds = 25;
-    QTemporaryDir dir;
-    const QString folder = dir.path() + QStringLiteral("/");
-    const QString score = folder + QStringLiteral("seiseki.dat");
-    fixture::createScoreFile(score);
-    fixture::insertRandomScores(score, 5000);
-    const int before = fixture::count(score);
+    const fixture::ProgramFolder program(5000);
+    const int before = fixture::count(program.score);
 
-    const Reports r = runWorkers(QStringLiteral("save-rank"), score, folder, Programs, Rounds);
+    const Reports r = runWorkers(QStringLiteral("save-rank"), program, Programs, Rounds);
     qInfo("saves %lld, rankings %d, failed rankings %d, other boxes %lld", qlonglong(r.saved.size()), r.ranked,
           r.rankFailed, qlonglong(r.boxes.size()));
     QVERIFY2(r.boxes.isEmpty(), qPrintable(r.boxes.join(QStringLiteral(" / "))));
@@ -94,8 +89,8 @@ void TestLoad::eightProgramsSaveAndRank()
     // its own (the caller then asks to try again): under this load that is rare.
     QVERIFY2(r.ranked > Programs * Rounds / 2,
              qPrintable(QStringLiteral("%1 of %2 ranked").arg(r.ranked).arg(Programs * Rounds)));
-    checkSaves(score, before, r.saved);
-    for (const QString& t : fixture::tableNames(score))
+    checkSaves(program.score, before, r.saved);
+    for (const QString& t : fixture::tableNames(program.score))
         QVERIFY2(!t.startsWith(QStringLiteral("T_成績ﾗﾝｷﾝｸﾞ")), qPrintable(t));
 }
 
@@ -107,14 +102,10 @@ void TestLoad::programsSaveAndPrintWithShortWaits()
     constexpr int Programs = 3;
     constexpr int Rounds = 40;
     constexpr int BusyMs = 20;
-    QTemporaryDir dir;
-    const QString folder = dir.path() + QStringLiteral("/");
-    const QString score = folder + QStringLiteral("seiseki.dat");
-    fixture::createScoreFile(score);
-    fixture::insertRandomScores(score, 2000);
-    const int before = fixture::count(score);
+    const fixture::ProgramFolder program(2000);
+    const int before = fixture::count(program.score);
 
-    const Reports r = runWorkers(QStringLiteral("save-print"), score, folder, Programs, Rounds, {QString::number(BusyMs)});
+    const Reports r = runWorkers(QStringLiteral("save-print"), program, Programs, Rounds, {QString::number(BusyMs)});
     qInfo("saves %lld, lock messages %lld", qlonglong(r.saved.size()), qlonglong(r.boxes.size()));
     // Besides the lock messages, two prints at once may find the print query
     // made or deleted by the other between looking for it and storing it.
@@ -125,7 +116,7 @@ void TestLoad::programsSaveAndPrintWithShortWaits()
                                   QStringLiteral("クエリ定義 0 番はありません。")};
     for (const QString& b : r.boxes)
         QVERIFY2(expected.contains(b), qPrintable(b));
-    checkSaves(score, before, r.saved);
+    checkSaves(program.score, before, r.saved);
 }
 
 QTEST_GUILESS_MAIN(TestLoad)
