@@ -52,6 +52,7 @@ private Q_SLOTS:
     void clearWhileAnotherSaves_data();
     void clearWhileAnotherSaves();
     void clearWithoutDatabase();
+    void clearLockedFileShowsTheLock();
     void compactKeepsEverything_data();
     void compactKeepsEverything();
     void compactAnsweredNo();
@@ -196,6 +197,38 @@ void TestClearCompact::clearWithoutDatabase()
     QCOMPARE(env.boxes[1].style, MsgStyle::OkPlain);
     QCOMPARE(env.boxes[2].style, MsgStyle::OkPlain);
     QCOMPARE(env.boxes[3].text, QStringLiteral("終了しました。"));
+}
+
+void TestClearCompact::clearLockedFileShowsTheLock()
+{
+    // Another computer holds the file's write lock: the lock error of that unit
+    // is shown, nothing is deleted, and the closing "終了しました。" follows.
+    RecordsEnv env;
+    fillUnits(env);
+    ModCommon::ScoreDb->setBusyTimeout(20);
+    sqlite3* other = nullptr;
+    sqlite3_open(env.scorePath.toUtf8().constData(), &other);
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    records::Clsdata d;
+    d.Checkdata[0]->setChecked(true);
+    d.Cmd1_Click();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QCOMPARE(env.boxes.size(), 3);
+    QCOMPARE(env.boxes[1].style, MsgStyle::OkPlain);
+    QCOMPARE(env.boxes[1].title, platform::ui::ProgramTitle);
+    QStringList lockTexts;   // the engine's texts of its lock conflicts
+    for (int n : {platform::db::err::TableInUse, platform::db::err::CouldNotUpdate, platform::db::err::CouldNotLock}) {
+        try {
+            platform::db::raise(n);
+        } catch (const platform::db::DbError& e) {
+            lockTexts << e.text();
+        }
+    }
+    QVERIFY2(lockTexts.contains(env.boxes[1].text), qPrintable(env.boxes[1].text));
+    QCOMPARE(env.boxes[2].text, QStringLiteral("終了しました。"));
+    QCOMPARE(unitCounts(env), (QStringList{"11:3", "12:3", "13:3", "14:3", "15:3"}));
+    QVERIFY(!ModCommon::ScoreDb->hasQuery(records::ClearQueryName));
 }
 
 void TestClearCompact::compactKeepsEverything_data()
