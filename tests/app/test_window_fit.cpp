@@ -226,7 +226,7 @@ public:
     {
         const QString folder = dir.path() + QLatin1Char('/');
         QFile::copy(ProgramDir + QStringLiteral("mirune1.pro"), folder + QStringLiteral("mirune1.pro"));
-        QFile::copy(ProgramDir + QStringLiteral("seiseki.dat"), folder + QStringLiteral("seiseki.dat"));
+        QFile::copy(QStringLiteral(MIRUNE_SCORE_TEMPLATE), folder + QStringLiteral("seiseki.dat"));
         QFile::copy(ProgramDir + QStringLiteral("report.rpt"), folder + QStringLiteral("report.rpt"));
         for (const QString& f : {QStringLiteral("mirune1.pro"), QStringLiteral("seiseki.dat"), QStringLiteral("report.rpt")})
             QFile(folder + f).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

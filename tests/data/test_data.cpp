@@ -26,7 +26,6 @@ namespace {
 
 const QString problemDbPath = QStringLiteral(MIRUNE_PROGRAM_DIR "/mirune1.pro");
 const QString scoreTemplatePath = QStringLiteral(MIRUNE_SCORE_TEMPLATE);
-const QString programScorePath = QStringLiteral(MIRUNE_PROGRAM_DIR "/seiseki.dat");
 const QString makedbPath = QStringLiteral(MIRUNE_MAKEDB);
 const QString problemSources = QStringLiteral(MIRUNE_PROBLEM_SOURCES);
 const QString keptSettings = QStringLiteral(MIRUNE_KEPT_SETTINGS);
@@ -755,13 +754,13 @@ private Q_SLOTS:
     }
 
     // Every file keeps the rollback journal: a score file in a shared folder must
-    // never switch to WAL.
+    // never switch to WAL. The program folder's score file is a byte copy of the
+    // template (copyIfAbsent) and holds a learner's scores, so it is not read here.
     void journalMode_data()
     {
         QTest::addColumn<QString>("path");
         QTest::newRow("problem database") << problemDbPath;
         QTest::newRow("score template") << scoreTemplatePath;
-        QTest::newRow("score file of the program folder") << programScorePath;
     }
 
     void journalMode()
