@@ -3,6 +3,7 @@
 
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/ui/HelpViewer.h"
 #include "platform/ui/ProgramEnd.h"
 #include "records/FrmPrint.h"
 #include "records/RecordsEnv.h"
@@ -168,6 +169,62 @@ QString pdfText(const QByteArray& pdf)
     return lines.join(QString());
 }
 
+// The days the help's print topic shows, each with the day a score must be saved
+// on to be listed when it is typed: a four-digit year as written, a two-digit one
+// by the ranges the topic states ("00〜29 は 2000〜2029 年"), or the day the topic
+// names for it (「30/5/14」は 1930 年5月14日). The ends of each stated range come
+// too, typed as the first and last day of their years.
+QList<QPair<QString, QDate>> helpDayExamples()
+{
+    QFile f(QStringLiteral(MIRUNE_SOURCE_DIR "/data/help/mirune1.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    platform::ui::HelpDocument doc;
+    if (!platform::ui::parseHelp(QString::fromUtf8(f.readAll()), doc))
+        return {};
+    const platform::ui::HelpTopic* topic = doc.find(QStringLiteral("print"));
+    if (!topic)
+        return {};
+    const QString body = topic->body.join(QLatin1Char('\n'));
+
+    struct Range { int from, to, fromYear; };
+    QList<Range> ranges;
+    QList<QPair<QString, QDate>> out;
+    static const QRegularExpression range(QStringLiteral("(\\d\\d)〜(\\d\\d) は (\\d{4})〜(\\d{4}) 年"));
+    for (auto it = range.globalMatch(body); it.hasNext();) {
+        const auto m = it.next();
+        const int from = m.captured(1).toInt(), to = m.captured(2).toInt();
+        const int fromYear = m.captured(3).toInt(), toYear = m.captured(4).toInt();
+        ranges.append({from, to, fromYear});
+        out.append({m.captured(1) + QStringLiteral("/1/1"), QDate(fromYear, 1, 1)});
+        out.append({m.captured(2) + QStringLiteral("/12/31"), QDate(toYear, 12, 31)});
+        if (toYear - fromYear != to - from)
+            out.append({m.captured(0), QDate()});   // a range that does not add up fails
+    }
+    static const QRegularExpression named(QStringLiteral("「(\\d+/\\d+/\\d+)」は (\\d{4}) 年(\\d+)月(\\d+)日"));
+    QHash<QString, QDate> said;
+    for (auto it = named.globalMatch(body); it.hasNext();) {
+        const auto m = it.next();
+        said.insert(m.captured(1), QDate(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()));
+    }
+    static const QRegularExpression day(QStringLiteral("「((\\d{2}|\\d{4})/(\\d{1,2})/(\\d{1,2}))」"));
+    for (auto it = day.globalMatch(body); it.hasNext();) {
+        const auto m = it.next();
+        const QString typed = m.captured(1);
+        int year = m.captured(2).toInt();
+        if (m.captured(2).size() == 2) {
+            const int yy = year;
+            year = 0;
+            for (const Range& r : ranges)
+                if (yy >= r.from && yy <= r.to)
+                    year = r.fromYear + (yy - r.from);
+        }
+        const QDate read = said.value(typed, QDate(year, m.captured(3).toInt(), m.captured(4).toInt()));
+        out.append({typed, year ? read : QDate()});
+    }
+    return out;
+}
+
 const QStringList RunCalls{"PEOpenPrintJob", "PEGetNthTableType", "PEHasSavedData", "PEGetNthTableLocation",
                            "PESetNthTableLocation", "PEOutputToWindow", "PEStartPrintJob", "PEClosePrintJob"};
 
@@ -281,6 +338,11 @@ void TestPrint::dayTypedAsSaved_data()
     QTest::newRow("29/12/31 is 2029") << QDate(2029, 12, 31) << QStringLiteral("29/12/31") << 1;
     QTest::newRow("97/5/14") << QDate(1997, 5, 14) << QStringLiteral("97/5/14") << 1;
     QTest::newRow("another day") << QDate(2030, 5, 14) << QStringLiteral("2030/05/15") << 0;
+    // Every day the help shows works as the help says.
+    const auto examples = helpDayExamples();
+    QVERIFY2(examples.size() >= 5, "the help's print topic shows no days or no two-digit rule");
+    for (const auto& [typed, saved] : examples)
+        QTest::newRow(qPrintable(QStringLiteral("help: ") + typed)) << saved << typed << 1;
 }
 
 void TestPrint::dayTypedAsSaved()

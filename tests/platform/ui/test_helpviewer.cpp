@@ -210,7 +210,8 @@ private Q_SLOTS:
             }
         }
         for (const char* id : {"unit11", "unit12", "unit13", "unit14", "unit15", "guide", "calculator", "player",
-                               "save", "ranking", "print", "settings", "clear", "compact"}) {
+                               "save", "ranking", "print", "settings", "share", "teacher", "rebuild", "clear",
+                               "compact"}) {
             QVERIFY2(fromContents.contains(QString::fromLatin1(id)), id);
         }
     }
