@@ -501,9 +501,11 @@ void TestWindowFit::textsFit()
     QFETCH(QString, asked);
     Session s;
     QStringList faults;
+    QWidget* window = nullptr;
     switch (TextCase(kind)) {
     case TextCase::Unit11: {
         auto* w = unitWithQuestion<FrmPro11>(s, row, rows);
+        window = w;
         collectCut(w->Text1, w->Text1->text(), faults);
         QVERIFY(w->hintlabel[1]->isVisible());
         QCOMPARE(w->hintlabel[1]->text().trimmed(), asked);
@@ -512,6 +514,7 @@ void TestWindowFit::textsFit()
     }
     case TextCase::Unit13: {
         auto* w = unitWithQuestion<FrmPro13>(s, row, rows);
+        window = w;
         QVERIFY(w->Chemical_change->text().contains(asked));
         collectCut(w->Chemical_change, w->Chemical_change->text(), faults);
         for (int k = 0; k < 6; ++k) {
@@ -532,6 +535,7 @@ void TestWindowFit::textsFit()
     }
     case TextCase::Unit14: {
         auto* w = unitWithQuestion<FrmPro14>(s, row, rows);
+        window = w;
         QVERIFY(w->Chemical_change[0]->text().contains(asked));
         for (QLineEdit* box : w->Chemical_change)
             if (box->isVisible())
@@ -541,6 +545,7 @@ void TestWindowFit::textsFit()
     case TextCase::Ranking: {
         QVERIFY(ModCommon::MakeRankingTable(std::int16_t(row)));
         auto* w = shown(new records::Ranking);
+        window = w;
         auto* delegate = dynamic_cast<platform::ui::FittingDelegate*>(w->DBGrid1->itemDelegate());
         QVERIFY(delegate);
         const QAbstractItemModel* model = w->DBGrid1->model();
@@ -566,6 +571,8 @@ void TestWindowFit::textsFit()
         break;
     }
     }
+    if (window && !qEnvironmentVariableIsEmpty("MIRUNE_SHOTS"))
+        window->grab().save(qEnvironmentVariable("MIRUNE_SHOTS") + QStringLiteral("/text-%1-%2.png").arg(kind).arg(row));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
 }
 
