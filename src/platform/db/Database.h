@@ -2,6 +2,11 @@
 
 // The database engine layer: databases, record sets, table definitions and stored
 // queries over SQLite files. Every failure raises DbError; nothing here shows a window.
+// The layer's own files: SqliteStatement (prepared statements, the engine's
+// failures as errors), ValueConversion (declared types, values stored and read
+// back; convertValue), Database.cpp with DatabaseImpl.h (the database, its
+// transactions, table and query definitions) and Recordset.cpp with
+// RecordsetImpl.h (record sets).
 //
 // Without beginTrans every statement is a transaction of its own. A file that
 // another connection has locked (after the busy timeout) raises:
