@@ -169,12 +169,20 @@ QString pdfText(const QByteArray& pdf)
     return lines.join(QString());
 }
 
-// The days the help's print topic shows, each with the day a score must be saved
-// on to be listed when it is typed: a four-digit year as written, a two-digit one
-// by the ranges the topic states ("00〜29 は 2000〜2029 年"), or the day the topic
-// names for it (「30/5/14」は 1930 年5月14日). The ends of each stated range come
-// too, typed as the first and last day of their years.
-QList<QPair<QString, QDate>> helpDayExamples()
+// The days the help's print topic shows, each with the day a score is saved on
+// and how many scores the list shows when it is typed. A four-digit year is read
+// as written, a two-digit one by the ranges the topic states ("00〜29 は 2000〜2029
+// 年"), or as the day the topic names for it (「30/5/14」は 1930 年5月14日): such a
+// day lists the score saved on it. A day the calendar lacks (「97/13/40」) lists
+// nothing. The ends of each stated range come too, as the first and last day of
+// their years. A claim that cannot be checked gets a row that fails (listed -1).
+struct HelpDay {
+    QString typed;
+    QDate saved;
+    int listed = 1;
+};
+
+QList<HelpDay> helpDayExamples()
 {
     QFile f(QStringLiteral(MIRUNE_SOURCE_DIR "/data/help/mirune1.txt"));
     if (!f.open(QIODevice::ReadOnly))
@@ -186,10 +194,11 @@ QList<QPair<QString, QDate>> helpDayExamples()
     if (!topic)
         return {};
     const QString body = topic->body.join(QLatin1Char('\n'));
+    const QDate anyDay(2026, 5, 14);
 
     struct Range { int from, to, fromYear; };
     QList<Range> ranges;
-    QList<QPair<QString, QDate>> out;
+    QList<HelpDay> out;
     static const QRegularExpression range(QStringLiteral("(\\d\\d)〜(\\d\\d) は (\\d{4})〜(\\d{4}) 年"));
     for (auto it = range.globalMatch(body); it.hasNext();) {
         const auto m = it.next();
@@ -199,7 +208,7 @@ QList<QPair<QString, QDate>> helpDayExamples()
         out.append({m.captured(1) + QStringLiteral("/1/1"), QDate(fromYear, 1, 1)});
         out.append({m.captured(2) + QStringLiteral("/12/31"), QDate(toYear, 12, 31)});
         if (toYear - fromYear != to - from)
-            out.append({m.captured(0), QDate()});   // a range that does not add up fails
+            out.append({m.captured(0), anyDay, -1});
     }
     static const QRegularExpression named(QStringLiteral("「(\\d+/\\d+/\\d+)」は (\\d{4}) 年(\\d+)月(\\d+)日"));
     QHash<QString, QDate> said;
@@ -220,7 +229,12 @@ QList<QPair<QString, QDate>> helpDayExamples()
                     year = r.fromYear + (yy - r.from);
         }
         const QDate read = said.value(typed, QDate(year, m.captured(3).toInt(), m.captured(4).toInt()));
-        out.append({typed, year ? read : QDate()});
+        if (!year)
+            out.append({typed, anyDay, -1});   // a two-digit year no stated range covers
+        else if (!read.isValid())
+            out.append({typed, anyDay, 0});
+        else
+            out.append({typed, read});
     }
     return out;
 }
@@ -341,8 +355,8 @@ void TestPrint::dayTypedAsSaved_data()
     // Every day the help shows works as the help says.
     const auto examples = helpDayExamples();
     QVERIFY2(examples.size() >= 5, "the help's print topic shows no days or no two-digit rule");
-    for (const auto& [typed, saved] : examples)
-        QTest::newRow(qPrintable(QStringLiteral("help: ") + typed)) << saved << typed << 1;
+    for (const HelpDay& d : examples)
+        QTest::newRow(qPrintable(QStringLiteral("help: ") + d.typed)) << d.saved << d.typed << d.listed;
 }
 
 void TestPrint::dayTypedAsSaved()
