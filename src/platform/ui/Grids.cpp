@@ -4,9 +4,11 @@
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QToolTip>
 
 #include <numeric>
 
@@ -98,6 +100,23 @@ int FittingDelegate::cellTextRoom(const QWidget* grid, int cellWidth)
 QFont FittingDelegate::cellFont(const QFont& gridFont, const QString& text, int cellWidth, const QWidget* grid) const
 {
     return fittedFont(gridFont, {text}, cellTextRoom(grid, cellWidth), SmallestCellPoints);
+}
+
+bool FittingDelegate::cellTextCut(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    return textWidth(o.font, o.text) > cellTextRoom(o.widget, o.rect.width());
+}
+
+bool FittingDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip && index.isValid() && cellTextCut(option, index)) {
+        QToolTip::showText(event->globalPos(), index.data().toString(), view);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 void FittingDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const

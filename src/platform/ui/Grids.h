@@ -24,7 +24,8 @@ int columnRoom(const QTableView* grid);
 void fitColumnsToView(QTableView* grid, const QList<int>& automatic = {});
 
 // Draws each cell text in the grid's font, or where the text is wider than its
-// cell, in that font made just small enough.
+// cell, in that font made just small enough; a text that even the smallest size
+// cannot hold ends in an ellipsis, and its tool tip shows it whole.
 class FittingDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -33,6 +34,11 @@ public:
     static int cellTextRoom(const QWidget* grid, int cellWidth);
     // The font the text of a cell is drawn in.
     QFont cellFont(const QFont& gridFont, const QString& text, int cellWidth, const QWidget* grid) const;
+    // Whether the cell's text is cut, even in its smallest size.
+    bool cellTextCut(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

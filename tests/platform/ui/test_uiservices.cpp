@@ -1,11 +1,16 @@
 // The window services: the animated label's log and effects, message-box titles
-// through the prompter, the end hook, twips.
+// through the prompter, the end hook, twips, the tool tip of a cut grid cell.
 
 #include "platform/ui/AnimatedLabel.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgramEnd.h"
 #include "platform/ui/Twips.h"
 
+#include <QHelpEvent>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace platform::ui;
@@ -105,6 +110,36 @@ private Q_SLOTS:
         QWidget w(nullptr, Qt::Tool | Qt::FramelessWindowHint);
         resizeOuterTw(&w, 6525, 2600);
         QCOMPARE(w.size(), QSize(435, 173));
+    }
+
+    // A cell text that even the smallest size cannot hold shows whole in its tool
+    // tip; a text that fits has none.
+    void cutCellShowsItsTextInATip()
+    {
+        const QString longName = QStringLiteral("たかはし　ゆういちろうのすけ");
+        QStandardItemModel model(2, 1);
+        model.setItem(0, 0, new QStandardItem(longName));
+        model.setItem(1, 0, new QStandardItem(QStringLiteral("山田")));
+        QTableView grid;
+        grid.setModel(&model);
+        auto* delegate = new FittingDelegate(&grid);
+        grid.setItemDelegate(delegate);
+        grid.setColumnWidth(0, 60);
+        grid.resize(120, 120);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const auto tipAt = [&](int row) {
+            const QModelIndex index = model.index(row, 0);
+            const QPoint at = grid.visualRect(index).center();
+            QHelpEvent event(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+            QStyleOptionViewItem option;
+            option.initFrom(grid.viewport());
+            option.rect = grid.visualRect(index);
+            option.widget = &grid;
+            return delegate->helpEvent(&event, &grid, option, index) ? QToolTip::text() : QString();
+        };
+        QCOMPARE(tipAt(0), longName);
+        QCOMPARE(tipAt(1), QString());
     }
 };
 
