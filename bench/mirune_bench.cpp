@@ -3,6 +3,9 @@
 // its floor: the same work done with bare SQLite statements on a connection set up
 // as the program sets up its own (rollback journal, synchronous FULL).
 //   Ranking      MakeRankingTable of one unit (the table is dropped untimed)
+//   RankingNamesTaken  MakeRankingTable when ranking tables 1 to 10000 are all
+//                left in the file (arg 0: the answer after three attempts, the
+//                real pauses included) or all but one (arg 1)
 //   SaveScore    one score saved through ModCommon::SaveScore
 //   PrintQuery   Q_成績の印刷 stored again and its records read, as a print does
 //   Compact      the score file compacted in place with its checked copy
@@ -76,6 +79,52 @@ void BM_Ranking(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_Ranking)->Name("Ranking")->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// A score file of 1000 scores whose ranking names are all taken but `free` of
+// them (1: table 777 is free), made on first use.
+QString namesTakenFile(int free)
+{
+    static std::map<int, QString> files;
+    auto it = files.find(free);
+    if (it != files.end())
+        return it->second;
+    const QString path = tempDir->path() + QStringLiteral("/names%1.dat").arg(free);
+    fixture::createScoreFile(path);
+    fixture::insertRandomScores(path, 1000, 7u);
+    sqlite3* h = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &h);
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    for (int n = 1; n <= records::RankingNameCount; ++n)
+        if (!(free && n == 777))
+            sqlite3_exec(h, records::rankingTableName(n).prepend(QStringLiteral("CREATE TABLE \"")).append(QStringLiteral("\" (x SMALLINT)")).toUtf8().constData(),
+                         nullptr, nullptr, nullptr);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    files[free] = path;
+    return path;
+}
+
+void BM_RankingNamesTaken(benchmark::State& state)
+{
+    const bool oneFree = state.range(0) == 1;
+    const QString path = namesTakenFile(int(state.range(0)));
+    if (ModCommon::ScoreDb)
+        ModCommon::ScoreDb->close();
+    ModCommon::ScoreDbPath = path;
+    ModCommon::ScoreDb = platform::db::Database::open(path);
+    for (auto _ : state) {
+        if (ModCommon::MakeRankingTable(11) != oneFree)
+            state.SkipWithError("unexpected ranking result");
+        if (oneFree) {
+            state.PauseTiming();
+            records::dropRankingTable();
+            state.ResumeTiming();
+        }
+    }
+    ModCommon::ScoreDb->close();
+    ModCommon::ScoreDb.reset();
+}
+BENCHMARK(BM_RankingNamesTaken)->Name("RankingNamesTaken")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void exec(sqlite3* db, const char* sql)
 {
