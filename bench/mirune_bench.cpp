@@ -39,18 +39,27 @@ namespace {
 
 QTemporaryDir* tempDir = nullptr;
 
-// The score file with n saved scores, made on first use.
-QString scoreFile(int n)
+// A file of the temporary folder, made by make(path) on first use.
+template <typename Make>
+QString madeOnce(const QString& name, Make make)
 {
-    static std::map<int, QString> files;
-    auto it = files.find(n);
+    static std::map<QString, QString> files;
+    auto it = files.find(name);
     if (it != files.end())
         return it->second;
-    const QString path = tempDir->path() + QStringLiteral("/seiseki%1.dat").arg(n);
-    fixture::createScoreFile(path);
-    fixture::insertRandomScores(path, n, 7u);
-    files[n] = path;
+    const QString path = tempDir->path() + QLatin1Char('/') + name;
+    make(path);
+    files[name] = path;
     return path;
+}
+
+// The score file with n saved scores.
+QString scoreFile(int n)
+{
+    return madeOnce(QStringLiteral("seiseki%1.dat").arg(n), [n](const QString& path) {
+        fixture::createScoreFile(path);
+        fixture::insertRandomScores(path, n, 7u);
+    });
 }
 
 void openScoreFile(int n)
@@ -84,24 +93,19 @@ BENCHMARK(BM_Ranking)->Name("Ranking")->Arg(10000)->Arg(1000000)->Unit(benchmark
 // them (1: table 777 is free), made on first use.
 QString namesTakenFile(int free)
 {
-    static std::map<int, QString> files;
-    auto it = files.find(free);
-    if (it != files.end())
-        return it->second;
-    const QString path = tempDir->path() + QStringLiteral("/names%1.dat").arg(free);
-    fixture::createScoreFile(path);
-    fixture::insertRandomScores(path, 1000, 7u);
-    sqlite3* h = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &h);
-    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-    for (int n = 1; n <= records::RankingNameCount; ++n)
-        if (!(free && n == 777))
-            sqlite3_exec(h, records::rankingTableName(n).prepend(QStringLiteral("CREATE TABLE \"")).append(QStringLiteral("\" (x SMALLINT)")).toUtf8().constData(),
-                         nullptr, nullptr, nullptr);
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(h);
-    files[free] = path;
-    return path;
+    return madeOnce(QStringLiteral("names%1.dat").arg(free), [free](const QString& path) {
+        fixture::createScoreFile(path);
+        fixture::insertRandomScores(path, 1000, 7u);
+        sqlite3* h = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &h);
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        for (int n = 1; n <= records::RankingNameCount; ++n)
+            if (!(free && n == 777))
+                sqlite3_exec(h, QStringLiteral("CREATE TABLE \"%1\" (x SMALLINT)").arg(records::rankingTableName(n)).toUtf8().constData(),
+                             nullptr, nullptr, nullptr);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    });
 }
 
 void BM_RankingNamesTaken(benchmark::State& state)
