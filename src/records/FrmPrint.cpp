@@ -58,8 +58,9 @@ FrmPrint::FrmPrint(QWidget* parent) : QDialog(parent)
     class_ = box("class", 2, 1320, 660, 495, 375);
     Label2 = label("Label2", QStringLiteral("組"), jpFont(mincho, 12, true), 1860, 720, 315, 315);
     Label4 = label("Label4", QStringLiteral("実施日"), jpFont(mincho, 12, true), 180, 1200, 795, 315);
-    // Ten characters: a day of any year in full, 2030/05/14.
-    pracday = box("pracday", 10, 960, 1140, 1335, 375);
+    // Ten characters: a day of any year in full, 2030/05/14, wide enough to show
+    // them all (up to the buttons' column).
+    pracday = box("pracday", 10, 960, 1140, 1560, 375);
     Cmd1 = new QPushButton(QStringLiteral("印刷"), this);
     Cmd1->setObjectName(QStringLiteral("Cmd1"));
     Cmd2 = new QPushButton(QStringLiteral("閉じる"), this);

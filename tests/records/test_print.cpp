@@ -382,6 +382,12 @@ void TestPrint::dayTypedAsSaved()
     d.show();
     QTest::keyClicks(d.pracday, typed);
     QCOMPARE(d.pracday->text(), typed);
+    // The whole day shows: going from its end to its start scrolls nothing.
+    const int end = d.pracday->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    d.pracday->setCursorPosition(0);
+    const int start = d.pracday->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    QVERIFY2(end - start >= d.pracday->fontMetrics().horizontalAdvance(typed) - 1,
+             qPrintable(QStringLiteral("%1 of %2 pixels shown").arg(end - start).arg(d.pracday->fontMetrics().horizontalAdvance(typed))));
     QTest::mouseClick(d.Cmd1, Qt::LeftButton);
     QVERIFY2(env.boxes.isEmpty(), qPrintable(env.texts().join(QLatin1Char('|'))));
     QCOMPARE(catcher.documents.size(), 1);
