@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -382,12 +384,13 @@ void TestPrint::dayTypedAsSaved()
     d.show();
     QTest::keyClicks(d.pracday, typed);
     QCOMPARE(d.pracday->text(), typed);
-    // The whole day shows: going from its end to its start scrolls nothing.
-    const int end = d.pracday->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
-    d.pracday->setCursorPosition(0);
-    const int start = d.pracday->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
-    QVERIFY2(end - start >= d.pracday->fontMetrics().horizontalAdvance(typed) - 1,
-             qPrintable(QStringLiteral("%1 of %2 pixels shown").arg(end - start).arg(d.pracday->fontMetrics().horizontalAdvance(typed))));
+    // The whole day shows in the box, unscrolled (the box keeps 2 pixels each side).
+    QStyleOptionFrame frame;
+    frame.initFrom(d.pracday);
+    frame.lineWidth = d.pracday->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, d.pracday);
+    const int room = d.pracday->style()->subElementRect(QStyle::SE_LineEditContents, &frame, d.pracday).width() - 4;
+    const int needed = d.pracday->fontMetrics().horizontalAdvance(typed);
+    QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1 pixels in a box of %2").arg(needed).arg(room)));
     QTest::mouseClick(d.Cmd1, Qt::LeftButton);
     QVERIFY2(env.boxes.isEmpty(), qPrintable(env.texts().join(QLatin1Char('|'))));
     QCOMPARE(catcher.documents.size(), 1);
