@@ -297,10 +297,11 @@ bool MakeRankingTable(std::int16_t proNo)
                             break;
                         target->addNew();
                         target->setField(QStringLiteral("順位"), *rank);
-                        for (const char* f : {"年", "組", "番", "氏名", "得点", "時間", "日付", "ﾃｰﾌﾞﾙ名"}) {
-                            const QString name = QString::fromUtf8(f);
+                        static const QStringList copied = {
+                            QStringLiteral("年"), QStringLiteral("組"), QStringLiteral("番"), QStringLiteral("氏名"),
+                            QStringLiteral("得点"), QStringLiteral("時間"), QStringLiteral("日付"), QStringLiteral("ﾃｰﾌﾞﾙ名")};
+                        for (const QString& name : copied)
                             target->setField(name, source->field(name));
-                        }
                         target->update();
                         source->moveNext();
                     }

@@ -64,12 +64,22 @@ RecordsetPtr Database::openRecordset(const QString& source, RecordsetType type)
 
     const QString src = source.trimmed();
     QString sql;
+    // Whether a name is a table, looked up once for each name the opening asks about.
+    QHash<QString, bool> tables;
+    const auto isTable = [&](const QString& name) {
+        const auto it = tables.constFind(name);
+        if (it != tables.constEnd())
+            return it.value();
+        const bool is = d->hasTable(name);
+        tables.insert(name, is);
+        return is;
+    };
     if (jet::startsWithKeyword(src, QStringLiteral("SELECT"))) {
         r.fromStatement = true;
         r.statement = jet::parse(src);
         if (r.statement.kind != jet::StatementKind::Select)
             raise(err::InvalidUse, src.left(40));
-    } else if (d->hasTable(src)) {
+    } else if (isTable(src)) {
         if (type == RecordsetType::Default)
             type = RecordsetType::Table;
         r.fromStatement = true;
@@ -93,14 +103,14 @@ RecordsetPtr Database::openRecordset(const QString& source, RecordsetType type)
     if (type == RecordsetType::Default)
         type = RecordsetType::Dynaset;
     if (type == RecordsetType::Table && !(r.fromStatement && r.statement.where.isEmpty() && r.statement.orderBy.isEmpty()
-                                          && r.statement.columns == QStringList{QStringLiteral("*")} && d->hasTable(r.statement.table)
+                                          && r.statement.columns == QStringList{QStringLiteral("*")} && isTable(r.statement.table)
                                           && !jet::startsWithKeyword(src, QStringLiteral("SELECT"))))
         raise(err::InvalidUse, QStringLiteral("テーブル型のレコードセットはテーブルにだけ開けます"));
     r.type = type;
     if (r.fromStatement) {
-        if (!d->hasTable(r.statement.table) && !d->hasQuery(r.statement.table))
+        if (!isTable(r.statement.table) && !d->hasQuery(r.statement.table))
             raise(err::ObjectNotFound, r.statement.table);
-        r.updatable = type != RecordsetType::Snapshot && d->hasTable(r.statement.table);
+        r.updatable = type != RecordsetType::Snapshot && isTable(r.statement.table);
         if (r.updatable)
             r.table = r.statement.table;
         r.offset = r.updatable ? 1 : 0;
@@ -311,21 +321,37 @@ void Recordset::update()
     if (d->mode == Impl::Mode::None)
         raise(err::UpdateNoEdit);
     Database::Impl& db = *d->db;
-    const QString table = jet::quoteIdent(d->table);
-    QStringList names;
     QVector<int> idx;
     for (int i = 0; i < d->cols.size(); ++i)
-        if (d->dirty[i]) {
-            names.append(jet::quoteIdent(d->cols[i].name));
+        if (d->dirty[i])
             idx.append(i);
-        }
-    if (d->mode == Impl::Mode::Edit) {
-        if (!idx.isEmpty()) {
-            const qint64 rowid = d->rows[d->pos].rowid;
+    const bool edit = d->mode == Impl::Mode::Edit;
+    // A set that writes the same fields record after record builds the statement once.
+    if (d->writeSql.isEmpty() || d->writeCols != idx || d->writeEdit != edit) {
+        const QString table = jet::quoteIdent(d->table);
+        QStringList names;
+        for (int i : std::as_const(idx))
+            names.append(jet::quoteIdent(d->cols[i].name));
+        if (edit) {
             QStringList sets;
             for (const QString& n : std::as_const(names))
                 sets.append(n + QStringLiteral(" = ?"));
-            Stmt s(db.cache, db.handle(), QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?"), Op::Edit);
+            d->writeSql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?");
+        } else if (idx.isEmpty()) {
+            d->writeSql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QStringList marks;
+            for (int k = 0; k < idx.size(); ++k)
+                marks.append(QStringLiteral("?"));
+            d->writeSql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+        }
+        d->writeCols = idx;
+        d->writeEdit = edit;
+    }
+    if (edit) {
+        if (!idx.isEmpty()) {
+            const qint64 rowid = d->rows[d->pos].rowid;
+            Stmt s(db.cache, db.handle(), d->writeSql, Op::Edit);
             for (int k = 0; k < idx.size(); ++k)
                 s.bind(k + 1, d->buffer[idx[k]]);
             s.bind(int(idx.size()) + 1, rowid);
@@ -335,16 +361,7 @@ void Recordset::update()
             d->rows[d->pos].values = d->buffer;
         }
     } else {
-        QString sql = QStringLiteral("INSERT INTO ") + table;
-        if (idx.isEmpty()) {
-            sql += QStringLiteral(" DEFAULT VALUES");
-        } else {
-            QStringList marks;
-            for (int k = 0; k < idx.size(); ++k)
-                marks.append(QStringLiteral("?"));
-            sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
-        }
-        Stmt s(db.cache, db.handle(), sql, Op::Save);
+        Stmt s(db.cache, db.handle(), d->writeSql, Op::Save);
         for (int k = 0; k < idx.size(); ++k)
             s.bind(k + 1, d->buffer[idx[k]]);
         s.step(Op::Save);

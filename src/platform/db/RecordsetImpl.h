@@ -52,6 +52,10 @@ struct Recordset::Impl {
     enum class Mode { None, Edit, Add } mode = Mode::None;
     QVector<QVariant> buffer;
     QVector<bool> dirty;
+    // The last write statement of the set and the fields it writes.
+    QString writeSql;
+    QVector<int> writeCols;
+    bool writeEdit = false;
     bool closed = false;
 
     ~Impl() { finish(); }

@@ -119,9 +119,11 @@ QDate storedDate(const char* p, int n)
 
 }  // namespace
 
+namespace {
+
 // The kind and size of a declared column type; false for a type outside the
 // layer's convention that no affinity rule places either.
-bool parseDeclType(const QString& declared, FieldDef* def)
+bool readDeclType(const QString& declared, FieldDef* def)
 {
     QString t = declared.trimmed().toUpper();
     def->allowZeroLength = true;
@@ -131,7 +133,7 @@ bool parseDeclType(const QString& declared, FieldDef* def)
         t = t.mid(8).trimmed();
     }
     static const QRegularExpression sized(QStringLiteral("^(?:VARCHAR|CHARACTER VARYING|CHAR|NVARCHAR|TEXT)\\s*\\(\\s*(\\d+)\\s*\\)$"));
-    const auto m = sized.match(t);
+    const auto m = t.contains(u'(') ? sized.match(t) : QRegularExpressionMatch();
     if (m.hasMatch()) {
         def->type = FieldType::Text;
         def->size = m.captured(1).toInt();
@@ -164,6 +166,34 @@ bool parseDeclType(const QString& declared, FieldDef* def)
     if (t.startsWith(QLatin1String("DATE"))) { def->type = FieldType::Date; return true; }
     if (t.startsWith(QLatin1String("BOOL"))) { def->type = FieldType::Boolean; return true; }
     return false;
+}
+
+}  // namespace
+
+// readDeclType for each declared type once: record sets read the same few
+// declared types of their columns at every opening.
+bool parseDeclType(const QString& declared, FieldDef* def)
+{
+    struct Parsed {
+        bool known;
+        FieldType type;
+        int size;
+        bool allowZeroLength;
+    };
+    thread_local QHash<QString, Parsed> parsed;
+    auto it = parsed.constFind(declared);
+    if (it == parsed.constEnd()) {
+        FieldDef f;
+        const bool known = readDeclType(declared, &f);
+        if (parsed.size() >= 256)
+            parsed.clear();
+        it = parsed.insert(declared, {known, f.type, f.size, f.allowZeroLength});
+    }
+    def->allowZeroLength = it->allowZeroLength;
+    def->size = it->size;
+    if (it->known)
+        def->type = it->type;
+    return it->known;
 }
 
 QString declType(const FieldDef& f)
