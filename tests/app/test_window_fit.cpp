@@ -316,14 +316,6 @@ W* shown(W* w)
     return w;
 }
 
-QWidget* topLevel(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 // A drill unit with a question and, where the unit has one, its guide on.
 template <class Form>
 Form* unitWithQuestion(Session& s, int question, int count)
@@ -364,7 +356,8 @@ QWidget* openPreview(Session& s)
             return;
         poll.stop();
         seen = true;
-        QTest::qWaitForWindowExposed(dialog);
+        if (!QTest::qWaitForWindowExposed(dialog))
+            qWarning("preview not exposed");
         faults = layoutFaults(dialog);
         dialog->close();
     });
