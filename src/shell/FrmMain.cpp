@@ -107,10 +107,6 @@ void FrmMain::Form_Load()
     for (int i = 0; i < 5; ++i) {
         MainCmd[i]->setText(ModCommon::UnitTitles[i]);
         mnuProNo[i]->setText(ModCommon::UnitTitles[i]);
-        // A unit whose window is not part of the program yet cannot be chosen.
-        const bool present = static_cast<bool>(ModCommon::UnitForms[i]);
-        MainCmd[i]->setEnabled(present);
-        mnuProNo[i]->setEnabled(present);
     }
 
     resizeOuterTw(this, 8475, 5610);

@@ -30,7 +30,7 @@ QWidget* showUnit()
 
 void fillUnitRegistry()
 {
-    // Each unit is one factory; an empty factory leaves its button and menu item disabled.
+    // Each unit is one factory, which opens its window.
     ModCommon::UnitForms = {
         [] { return showUnit<FrmPro11>(); },
         [] { return showUnit<FrmPro12>(); },
