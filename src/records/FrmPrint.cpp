@@ -59,8 +59,14 @@ FrmPrint::FrmPrint(QWidget* parent) : QDialog(parent)
     Label2 = label("Label2", QStringLiteral("組"), jpFont(mincho, 12, true), 1860, 720, 315, 315);
     Label4 = label("Label4", QStringLiteral("実施日"), jpFont(mincho, 12, true), 180, 1200, 795, 315);
     // Ten characters: a day of any year in full, 2030/05/14, wide enough to show
-    // them all (up to the buttons' column).
+    // them all (up to the buttons' column), and in a font small enough for ten of
+    // the widest digits where the face needs it.
     pracday = box("pracday", 10, 960, 1140, 1560, 375);
+    QStringList widestDays;
+    for (char d = '0'; d <= '9'; ++d)
+        widestDays << QString(4, QLatin1Char(d)) + QLatin1Char('/') + QString(2, QLatin1Char(d)) + QLatin1Char('/')
+                          + QString(2, QLatin1Char(d));
+    platform::ui::fitTexts(pracday, widestDays);
     Cmd1 = new QPushButton(QStringLiteral("印刷"), this);
     Cmd1->setObjectName(QStringLiteral("Cmd1"));
     Cmd2 = new QPushButton(QStringLiteral("閉じる"), this);
@@ -225,8 +231,11 @@ void FrmPrint::CRW_print()
         if (pe::PEOutputToWindow(job, title.constData(), 100, 100, 450, 300, 0, 0) == 0)
             errorBox(QStringLiteral("4"));
 
-        if (pe::PEStartPrintJob(job, 1) != 1)
-            errorBox(QStringLiteral("5"));
+        if (pe::PEStartPrintJob(job, 1) != 1) {
+            // The step's number, and under it what the engine could not do.
+            const QString why = pe::PEGetErrorText();
+            errorBox(why.isEmpty() ? QStringLiteral("5") : QStringLiteral("5\n") + why);
+        }
 
         pe::PEClosePrintJob(job);
     } catch (const std::exception& e) {

@@ -45,6 +45,8 @@ Ranking::Ranking(QWidget* parent) : QDialog(parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(Data1);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for 戻る, as in any dialog; the arrow keys move in it.
+    DBGrid1->setTabKeyNavigation(false);
     DBGrid1->verticalHeader()->hide();   // no record selectors, no row sizing
     DBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

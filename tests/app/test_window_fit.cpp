@@ -176,7 +176,7 @@ int textRoom(const QWidget* w)
         option.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, e) : 0;
         const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
         const QMargins m = e->textMargins();
-        return r.width() - m.left() - m.right() - 2;   // the box keeps a pixel clear on each side
+        return r.width() - m.left() - m.right() - 4;   // the box keeps two pixels clear on each side
     }
     return w->contentsRect().width();
 }
@@ -461,7 +461,7 @@ void TestWindowFit::controlsInsideWindows()
 
 // The shipped questions and the ranking of every unit, one row each: what the
 // window shows of them must show whole.
-enum class TextCase { Unit11, Unit13, Unit14, Ranking };
+enum class TextCase { Unit11, Unit13, Unit14, Ranking, PrintDay };
 
 void TestWindowFit::textsFit_data()
 {
@@ -484,6 +484,12 @@ void TestWindowFit::textsFit_data()
     }
     for (int unit = 11; unit <= 15; ++unit)
         QTest::addRow("ranking of unit %d", unit) << int(TextCase::Ranking) << unit << 0 << QString();
+    // The print dialog's day box holds a day of ten characters, whatever its digits.
+    QStringList days{QStringLiteral("2030/05/14")};
+    for (char d = '0'; d <= '9'; ++d)
+        days << QStringLiteral("%1/%2/%2").arg(QString(4, QLatin1Char(d)), QString(2, QLatin1Char(d)));
+    for (const QString& day : days)
+        QTest::addRow("print day %s", qPrintable(day)) << int(TextCase::PrintDay) << 0 << 0 << day;
 }
 
 void TestWindowFit::textsFit()
@@ -533,6 +539,15 @@ void TestWindowFit::textsFit()
         for (QLineEdit* box : w->Chemical_change)
             if (box->isVisible())
                 collectCut(box, box->text(), faults);
+        break;
+    }
+    case TextCase::PrintDay: {
+        auto* d = shown(new records::FrmPrint);
+        window = d;
+        d->pracday->setFocus();
+        QTest::keyClicks(d->pracday, asked);
+        QCOMPARE(d->pracday->text(), asked);
+        collectCut(d->pracday, asked, faults);
         break;
     }
     case TextCase::Ranking: {

@@ -519,18 +519,24 @@ void TestPrint::failingSteps_data()
 {
     QTest::addColumn<bool>("removeTemplate");
     QTest::addColumn<int>("refuseLocation");   // how many set calls the engine refuses
-    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("scoreFileGone");   // the folder's score file removed after the store
+    QTest::addColumn<QStringList>("boxes");    // each box's whole text, as a pattern
     QTest::addColumn<int>("previews");
-    QTest::newRow("report.rpt missing") << true << 0 << QStringList{"1", "2", "ﾛｹｰｼｮﾝ　ｴﾗｰ　0", "4", "5"} << 0;
-    QTest::newRow("location refused once") << false << 1 << QStringList{"ﾛｹｰｼｮﾝ　ｴﾗｰ　1"} << 1;
+    // A failed start shows its step number and, on the next line, why it failed.
+    QTest::newRow("report.rpt missing") << true << 0 << false
+                                        << QStringList{"1", "2", "ﾛｹｰｼｮﾝ　ｴﾗｰ　0", "4", "5\n印刷ジョブが開かれていません。"} << 0;
+    QTest::newRow("location refused once") << false << 1 << false << QStringList{"ﾛｹｰｼｮﾝ　ｴﾗｰ　1"} << 1;
     // The job then has no database to read: the start fails as well.
-    QTest::newRow("location refused twice") << false << 2 << QStringList{"ﾛｹｰｼｮﾝ　ｴﾗｰ　0", "5"} << 0;
+    QTest::newRow("location refused twice") << false << 2 << false
+                                            << QStringList{"ﾛｹｰｼｮﾝ　ｴﾗｰ　0", "5\n成績ファイルの場所が設定されていません。"} << 0;
+    QTest::newRow("score file gone") << false << 0 << true << QStringList{"5\n成績ファイルを読めません: .+"} << 0;
 }
 
 void TestPrint::failingSteps()
 {
     QFETCH(bool, removeTemplate);
     QFETCH(int, refuseLocation);
+    QFETCH(bool, scoreFileGone);
     QFETCH(QStringList, boxes);
     QFETCH(int, previews);
     RecordsEnv env;
@@ -553,9 +559,18 @@ void TestPrint::failingSteps()
     pe::setEngineSeams(s);
     records::FrmPrint d;
     d.Print_DQ2(11, QString(), QString(), QString());
+    if (scoreFileGone) {
+        ModCommon::ScoreDb.reset();
+        QVERIFY(QFile::remove(env.scorePath));
+    }
     pe::clearEngineCallLog();
     d.CRW_print();
-    QCOMPARE(env.texts().join(QLatin1Char('|')), boxes.join(QLatin1Char('|')));
+    const QStringList shown = env.texts();
+    QVERIFY2(shown.size() == boxes.size(), qPrintable(shown.join(QLatin1Char('|'))));
+    for (int i = 0; i < boxes.size(); ++i)
+        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(boxes[i]),
+                                    QRegularExpression::DotMatchesEverythingOption).match(shown[i]).hasMatch(),
+                 qPrintable(shown[i]));
     for (const Box& b : env.boxes) {
         QCOMPARE(b.style, platform::ui::MsgStyle::OkPlain);
         QCOMPARE(b.title, platform::ui::ProgramTitle);

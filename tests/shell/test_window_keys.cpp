@@ -20,6 +20,9 @@
 #include "units/quantity/FrmPro14.h"
 
 #include <QPushButton>
+#include <QSet>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -45,7 +48,12 @@ void TestWindowKeys::buttonKeys_data()
     };
     row("F_Player", [] { return new records::F_Player; }, "");
     row("FrmPrint", [] { return new records::FrmPrint; }, "Cmd2");
-    row("Ranking", [] { return new records::Ranking; }, "Cmd1");
+    row("Ranking", [] {
+        auto* ranking = new records::Ranking;
+        // Rows as a ranking shows them, so that the grid has cells to move through.
+        ranking->DBGrid1->setModel(new QStandardItemModel(3, 9, ranking));
+        return ranking;
+    }, "Cmd1");
     row("Clsdata", [] { return new records::Clsdata; }, "Command1");
     row("FrmInit", [] { return new shell::FrmInit; }, "Command2");
     row("FrmVer", [] { return new shell::FrmVer; }, "Command1");
@@ -92,6 +100,21 @@ void TestWindowKeys::buttonKeys()
             s->clear();
         return pressed;
     };
+
+    // Tab from where the focus starts reaches every button: no control keeps the
+    // Tab key to itself.
+    {
+        QSet<QWidget*> reached;
+        if (!window->focusWidget())
+            buttons.first()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 4 * int(window->findChildren<QWidget*>().size()) && QApplication::focusWidget(); ++i) {
+            reached.insert(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        for (QPushButton* b : buttons)
+            QVERIFY2(reached.contains(b), qPrintable(QStringLiteral("Tab never reaches ") + b->objectName()));
+        QCOMPARE(clicks(), QStringList{});
+    }
 
     for (QPushButton* b : buttons) {
         b->setFocus(Qt::TabFocusReason);

@@ -33,6 +33,7 @@ struct EngineState {
     std::map<std::int16_t, Job> jobs;
     EngineSeams seams;
     QStringList log;
+    QString errorText;   // why the last run failed
 };
 
 EngineState& state()
@@ -182,18 +183,25 @@ std::int16_t PEOutputToWindow(std::int16_t job, const char* title, int left, int
 
 std::int16_t PEStartPrintJob(std::int16_t job, std::int16_t waitUntilDone)
 {
+    state().errorText.clear();
     if (auto r = enter("PEStartPrintJob"))
         return *r;
+    const auto fail = [](const QString& why) {
+        state().errorText = why;
+        return std::int16_t(0);
+    };
     Job* j = findJob(job);
-    if (!j || j->location.isEmpty())
-        return 0;
+    if (!j)
+        return fail(QStringLiteral("印刷ジョブが開かれていません。"));
+    if (j->location.isEmpty())
+        return fail(QStringLiteral("成績ファイルの場所が設定されていません。"));
     ReportData data;
     try {
         auto db = platform::db::Database::open(j->location);
         data = readReportData(*db, j->tmpl.table1);
         db->close();
-    } catch (const std::exception&) {
-        return 0;
+    } catch (const std::exception& e) {
+        return fail(QStringLiteral("成績ファイルを読めません: ") + QString::fromUtf8(e.what()));
     }
     const ReportDocument document(j->tmpl, std::move(data));
     QPrinter printer(QPrinter::HighResolution);
@@ -201,7 +209,9 @@ std::int16_t PEStartPrintJob(std::int16_t job, std::int16_t waitUntilDone)
     printer.setDocName(j->tmpl.title);
     if (!j->window) {
         document.print(&printer);
-        return printer.printerState() == QPrinter::Error ? 0 : 1;
+        if (printer.printerState() == QPrinter::Error)
+            return fail(QStringLiteral("プリンタに出力できませんでした。"));
+        return 1;
     }
     // The preview: the place as passed, the size at least large enough to read a page.
     const OutputWindow w = *j->window;
@@ -229,6 +239,11 @@ std::int16_t PEClosePrintJob(std::int16_t job)
         return 0;
     state().jobs.erase(job);
     return 1;
+}
+
+QString PEGetErrorText()
+{
+    return state().errorText;
 }
 
 EngineSeams setEngineSeams(EngineSeams seams)

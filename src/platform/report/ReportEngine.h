@@ -48,6 +48,11 @@ std::int16_t PEOutputToWindow(std::int16_t job, const char* title, int left, int
 // Runs the job. With wait 1 the call returns when the preview window is closed.
 std::int16_t PEStartPrintJob(std::int16_t job, std::int16_t waitUntilDone);
 std::int16_t PEClosePrintJob(std::int16_t job);
+// Why the last run of a job failed, in words for the user: no job by that number,
+// no table location, the database file that could not be read (with the database's
+// own message), or the printer that refused the output. Empty after a run that did
+// not fail.
+QString PEGetErrorText();
 
 // ---- Seams for tests ----------------------------------------------------------
 struct EngineSeams {

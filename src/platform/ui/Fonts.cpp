@@ -2,6 +2,9 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QVariant>
@@ -66,6 +69,16 @@ int textRoom(const QWidget* control)
         if (indent < 0)
             indent = label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
         return label->contentsRect().width() - 2 * label->margin() - indent;
+    }
+    if (const auto* box = qobject_cast<const QLineEdit*>(control)) {
+        // Inside its frame a box keeps its text margins and two pixels clear on
+        // each side; a wider text scrolls, its first characters out of sight.
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+        const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+        const QMargins m = box->textMargins();
+        return contents.width() - m.left() - m.right() - 2 * 2;
     }
     return control->contentsRect().width();
 }

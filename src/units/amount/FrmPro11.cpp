@@ -79,6 +79,7 @@ void FrmPro11::buildScreen()
     DBGrid1->setModel(DBGrid1Model);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setFocusPolicy(Qt::ClickFocus);
+    DBGrid1->setTabKeyNavigation(false);   // Tab goes on to the answer boxes
     DBGrid1->verticalHeader()->setDefaultSectionSize(ui::px(255) + 4);
     DBGrid1->verticalHeader()->setVisible(false);
     // The column captions keep a row of their own whatever height the model hints.
