@@ -49,6 +49,13 @@ std::optional<Player>& registered()
 const QString Info = QStringLiteral("確認メッセージ");
 const QString ErrTitle = QStringLiteral("エラーメッセージ");
 
+// The player in the current record of a record set of T_ﾌﾟﾚｲﾔｰ登録.
+Player playerOf(platform::db::Recordset& rs)
+{
+    return {rs.field(QStringLiteral("年")), rs.field(QStringLiteral("組")), rs.field(QStringLiteral("番")),
+            rs.field(QStringLiteral("氏名"))};
+}
+
 // Abandons a pending edit or new record of a record set that failed, quietly.
 void abandon(platform::db::Recordset& rs)
 {
@@ -101,8 +108,7 @@ void storePlayer(Database& db, const QString& nen, const QString& kumi, const QS
             abandon(*rs);
             throw;
         }
-        Player stored{rs->field(QStringLiteral("年")), rs->field(QStringLiteral("組")), rs->field(QStringLiteral("番")),
-                      rs->field(QStringLiteral("氏名"))};
+        Player stored = playerOf(*rs);
         rs->close();
         db.commitTrans();
         registered() = std::move(stored);
@@ -175,8 +181,7 @@ void SaveScore(QWidget* form, std::int16_t proNo, const QString& unitTitle)
             } else {
                 auto player = db.openRecordset(QStringLiteral("T_ﾌﾟﾚｲﾔｰ登録"), RecordsetType::Table);
                 player->moveFirst();
-                who = {player->field(QStringLiteral("年")), player->field(QStringLiteral("組")),
-                       player->field(QStringLiteral("番")), player->field(QStringLiteral("氏名"))};
+                who = playerOf(*player);
                 player->close();
             }
             scores->addNew();
