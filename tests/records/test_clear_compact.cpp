@@ -206,14 +206,12 @@ void TestClearCompact::clearLockedFileShowsTheLock()
     RecordsEnv env;
     fillUnits(env);
     ModCommon::ScoreDb->setBusyTimeout(20);
-    sqlite3* other = nullptr;
-    sqlite3_open(env.scorePath.toUtf8().constData(), &other);
-    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    fixture::Lock saving(env.scorePath, fixture::Lock::Writing);
+    QVERIFY(saving.held());
     records::Clsdata d;
     d.Checkdata[0]->setChecked(true);
     d.Cmd1_Click();
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    saving.release();
     QCOMPARE(env.boxes.size(), 3);
     QCOMPARE(env.boxes[1].style, MsgStyle::OkPlain);
     QCOMPARE(env.boxes[1].title, platform::ui::ProgramTitle);
@@ -331,9 +329,8 @@ void TestClearCompact::compactInPlaceRefusedLeavesEverything()
             return 0;
         },
         &wait);
-    sqlite3* reader = nullptr;
-    sqlite3_open(env.scorePath.toUtf8().constData(), &reader);
-    QCOMPARE(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM \"T_成績記録\";", nullptr, nullptr, nullptr), SQLITE_OK);
+    fixture::Lock reader(env.scorePath, fixture::Lock::Reading);
+    QVERIFY(reader.held());
     bool backupAtError = false;
     platform::ui::setPrompter([&](const platform::ui::MessageRequest& r) {
         env.boxes.append({r.text, r.style, r.title});
@@ -342,8 +339,7 @@ void TestClearCompact::compactInPlaceRefusedLeavesEverything()
         return r.style == MsgStyle::YesNoQuestion ? platform::ui::MsgAnswer::Yes : platform::ui::MsgAnswer::Ok;
     });
     ModCommon::CompactScoreFile();
-    sqlite3_exec(reader, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(reader);
+    reader.release();
     QCOMPARE(env.boxes.size(), 2);
     QCOMPARE(env.boxes[1].style, MsgStyle::OkPlain);
     QCOMPARE(env.boxes[1].title, platform::ui::ProgramTitle);
