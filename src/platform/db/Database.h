@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 #include <memory>
 
@@ -200,6 +201,8 @@ public:
     // NoCurrentRecord without a current record, FieldNotFound for an unknown name.
     QVariant field(const QString& name) const;
     QVariant field(int index) const;
+    // Every field of the current record in field order, as field(i) gives each.
+    QVector<QVariant> record() const;
 
     // A filter such as "[問題No] = 12" that a record set opened from this one keeps.
     void setFilter(const QString& filter);

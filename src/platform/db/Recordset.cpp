@@ -226,6 +226,16 @@ QVariant Recordset::field(int index) const
     return d->rows[d->pos].values[index];
 }
 
+QVector<QVariant> Recordset::record() const
+{
+    d->check();
+    if (d->mode != Impl::Mode::None)
+        return d->buffer;
+    if (d->bof || d->eof || d->pos < 0 || d->pos >= d->rows.size())
+        raise(err::NoCurrentRecord);
+    return d->rows[d->pos].values;
+}
+
 FieldDef Recordset::fieldDef(const QString& name) const
 {
     return d->cols[d->columnIndex(name)].def;

@@ -100,8 +100,9 @@ struct Recordset::Impl {
                     r.values.append(readValue(stmt, i + offset, cols[i].typed ? &cols[i].def : nullptr));
                 if (offset)
                     seen.insert(r.rowid);
-                rows.append(r);
-                captureStats();
+                // The statement's counts are taken when they are asked for and
+                // when the statement finishes, not at every record.
+                rows.append(std::move(r));
                 return true;
             }
             if (rc != SQLITE_DONE) {

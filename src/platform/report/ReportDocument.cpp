@@ -33,11 +33,7 @@ ReportData readReportData(platform::db::Database& db, const QString& source)
     for (int i = 0; i < rs->fieldCount(); ++i)
         data.fields.append(rs->fieldName(i));
     while (!rs->eof()) {
-        QVector<QVariant> row;
-        row.reserve(data.fields.size());
-        for (int i = 0; i < data.fields.size(); ++i)
-            row.append(rs->field(i));
-        data.rows.append(std::move(row));
+        data.rows.append(rs->record());
         rs->moveNext();
     }
     rs->close();
