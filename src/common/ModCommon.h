@@ -59,12 +59,13 @@ void randomize();
 // The next number of the generator: single precision, uniform in [0, 1).
 float rnd();
 
+// Each member starts unset, so a seam may be named alone: setSeams({.rnd = ...}).
 struct Seams {
-    std::function<double()> timeOfDay;
-    std::function<QDate()> today;
-    std::function<double()> monotonicSeconds;
-    std::function<float()> rnd;        // replaces the generator; randomize is then a no-op
-    std::function<QString()> appPath;  // the program folder (tests point it at a fixture)
+    std::function<double()> timeOfDay{};
+    std::function<QDate()> today{};
+    std::function<double()> monotonicSeconds{};
+    std::function<float()> rnd{};        // replaces the generator; randomize is then a no-op
+    std::function<QString()> appPath{};  // the program folder (tests point it at a fixture)
 };
 // Replaces the seams that are set in s (unset members keep the real ones); returns the old.
 Seams setSeams(Seams s);
