@@ -1,4 +1,4 @@
-// A learner's program in a child process, for the load and kill tests:
+// A learner's program in a child process, for the load, kill and player-save tests:
 //   score_worker save-rank    <score file> <program folder> <id> <count>
 //   score_worker save-compact <score file> <program folder> <id> <count>
 //   score_worker save         <score file> <program folder> <id> <count>
