@@ -153,17 +153,11 @@ QStringList layoutFaults(const QWidget* window)
     return faults;
 }
 
-// The width of the widest line of a text in a control's font, and the room the
-// control gives it: a label its contents less its margin and, framed, half an x;
-// a box its contents less its frame and the box's own margins.
-int textWidth(const QFont& font, const QString& text)
-{
-    int widest = 0;
-    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\n"))))
-        widest = qMax(widest, QFontMetrics(font).horizontalAdvance(line));
-    return widest;
-}
+// Text widths are measured as the program measures them (the widest line).
+using platform::ui::textWidth;
 
+// The room a control gives its text: a label its contents less its margin and,
+// framed, half an x; a box its contents less its frame and the box's own margins.
 int textRoom(const QWidget* w)
 {
     if (auto* l = qobject_cast<const QLabel*>(w)) {
