@@ -46,7 +46,7 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QScrollBar>
-#include <QStyleOptionFrame>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -153,27 +153,11 @@ QStringList layoutFaults(const QWidget* window)
     return faults;
 }
 
-// Text widths are measured as the program measures them (the widest line).
+// Text widths and the room a control gives its text (a label its contents less
+// margin and indent, a box its contents less frame and text margins) are
+// measured as the program measures them.
+using platform::ui::textRoom;
 using platform::ui::textWidth;
-
-// The room a control gives its text: a label its contents less its margin and,
-// framed, half an x; a box its contents less its frame and the box's own margins.
-int textRoom(const QWidget* w)
-{
-    if (auto* l = qobject_cast<const QLabel*>(w)) {
-        const int indent = l->indent() >= 0 ? l->indent() : l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
-        return l->contentsRect().width() - 2 * l->margin() - indent;
-    }
-    if (auto* e = qobject_cast<const QLineEdit*>(w)) {
-        QStyleOptionFrame option;
-        option.initFrom(e);
-        option.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, e) : 0;
-        const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
-        const QMargins m = e->textMargins();
-        return r.width() - m.left() - m.right() - 4;   // the box keeps two pixels clear on each side
-    }
-    return w->contentsRect().width();
-}
 
 // A text that does not fit its control, as a fault.
 void collectCut(const QWidget* w, const QString& text, QStringList& faults, int room = -1)
