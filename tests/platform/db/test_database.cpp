@@ -335,6 +335,7 @@ void TestDatabase::conversions_data()
     QTest::newRow("date yy/m/d 00") << "dt" << QVariant(QStringLiteral("00/2/29")) << QVariant(QDate(2000, 2, 29));
     QTest::newRow("date yyyy/m/d") << "dt" << QVariant(QStringLiteral("1997/5/1")) << QVariant(QDate(1997, 5, 1));
     QTest::newRow("date as stored") << "dt" << QVariant(QStringLiteral("1997-05-14")) << QVariant(QDate(1997, 5, 14));
+    QTest::newRow("date before year 1000") << "dt" << QVariant(QDate(999, 12, 31)) << QVariant(QDate(999, 12, 31));
     QTest::newRow("date from QDateTime") << "dt" << QVariant(QDateTime(QDate(2001, 2, 3), QTime(4, 5))) << QVariant(QDate(2001, 2, 3));
     QTest::newRow("number into text") << "t" << QVariant(16.67) << QVariant(QStringLiteral("16.67"));
     QTest::newRow("text at its size") << "t" << QVariant(QStringLiteral("12345678")) << QVariant(QStringLiteral("12345678"));
