@@ -103,4 +103,13 @@ inline QPair<qint64, int> canonical(qint64 units, int exponent)
     return {units, exponent};
 }
 
+// Whether a mantissa, written as the drill shows it, times 10 to its power is the
+// count worked out by hand; compared by value, as the drill keeps a mantissa of 10
+// where a hand writes 1 and the next power.
+inline bool sameCount(const QString& mantissaText, int power, ParticleCount byHand)
+{
+    const Decimal typed = of(mantissaText);
+    return canonical(typed.units, power - typed.decimals) == canonical(byHand.mantissa, byHand.power - 2);
+}
+
 }  // namespace exact

@@ -120,11 +120,9 @@ void TestAmountTable::answersAreTheDecimalOnes()
             if (drill::shortestText(q.volume) != volume)
                 failures << QStringLiteral("%1: volume %2, by hand %3").arg(where, drill::shortestText(q.volume), volume);
 
-            // 6n x 10^23 particles, compared by value: the drill keeps a mantissa of
-            // 10 where a hand would write 1 and the next power.
+            // 6n x 10^23 particles, compared by value.
             const exact::ParticleCount byHand = exact::particles(exact::times(n, {6, 0}));
-            const exact::Decimal typed = exact::of(drill::shortestText(q.mantissa));
-            if (exact::canonical(typed.units, q.power - typed.decimals) != exact::canonical(byHand.mantissa, byHand.power - 2))
+            if (!exact::sameCount(drill::shortestText(q.mantissa), q.power, byHand))
                 failures << QStringLiteral("%1: particles %2 x 10^%3, by hand %4 x 10^%5")
                                 .arg(where, drill::shortestText(q.mantissa))
                                 .arg(q.power)

@@ -161,8 +161,7 @@ void TestReactionTable::questions()
                     if (!exact::evenToHundredths(value))
                         failures << name + QStringLiteral(": %1 at %2: the %3 does not come out even at two decimals")
                                                .arg(formula, drill::shortestText(e), what);
-                const exact::Decimal typed = exact::of(drill::shortestText(q.mantissa));
-                if (exact::canonical(typed.units, q.power - typed.decimals) != exact::canonical(p.mantissa, p.power - 2))
+                if (!exact::sameCount(drill::shortestText(q.mantissa), q.power, p))
                     failures << name + QStringLiteral(": %1 at %2: particles %3 x 10^%4, by hand %5 x 10^%6")
                                            .arg(formula, drill::shortestText(e), drill::shortestText(q.mantissa))
                                            .arg(q.power)
