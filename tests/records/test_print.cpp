@@ -3,6 +3,7 @@
 
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/ProgramEnd.h"
 #include "records/FrmPrint.h"
@@ -17,8 +18,6 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -384,11 +383,8 @@ void TestPrint::dayTypedAsSaved()
     d.show();
     QTest::keyClicks(d.pracday, typed);
     QCOMPARE(d.pracday->text(), typed);
-    // The whole day shows in the box, unscrolled (the box keeps 2 pixels each side).
-    QStyleOptionFrame frame;
-    frame.initFrom(d.pracday);
-    frame.lineWidth = d.pracday->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, d.pracday);
-    const int room = d.pracday->style()->subElementRect(QStyle::SE_LineEditContents, &frame, d.pracday).width() - 4;
+    // The whole day shows in the box, unscrolled.
+    const int room = platform::ui::textRoom(d.pracday);
     const int needed = d.pracday->fontMetrics().horizontalAdvance(typed);
     QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1 pixels in a box of %2").arg(needed).arg(room)));
     QTest::mouseClick(d.Cmd1, Qt::LeftButton);
