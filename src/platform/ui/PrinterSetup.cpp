@@ -6,14 +6,18 @@
 #include <QPushButton>
 
 namespace platform::ui {
+namespace {
 
+// Names the confirming button of a print dialog used for setting up "OK", not
+// Qt's "印刷": a set-up dialog confirms its choice; it prints nothing.
 void nameSetupButtons(QPrintDialog* dialog)
 {
-    // A set-up dialog confirms its choice; it prints nothing.
     if (auto* box = dialog->findChild<QDialogButtonBox*>())
         if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("OK"));
 }
+
+}  // namespace
 
 bool showPrinterSetup(QWidget* parent)
 {
