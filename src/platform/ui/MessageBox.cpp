@@ -15,25 +15,22 @@ MsgAnswer showReal(const MessageRequest& r)
     switch (r.style) {
     case MsgStyle::YesNoQuestion:
         box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
         break;
     case MsgStyle::OkExclamation:
         box.setIcon(QMessageBox::Warning);
-        box.setStandardButtons(QMessageBox::Ok);
-        box.setDefaultButton(QMessageBox::Ok);
         break;
     case MsgStyle::OkInformation:
         box.setIcon(QMessageBox::Information);
-        box.setStandardButtons(QMessageBox::Ok);
-        box.setDefaultButton(QMessageBox::Ok);
         break;
     case MsgStyle::OkPlain:
         box.setIcon(QMessageBox::NoIcon);
-        box.setStandardButtons(QMessageBox::Ok);
-        box.setDefaultButton(QMessageBox::Ok);
         break;
     }
+    // A question is answered はい or いいえ, every other box has OK alone; Enter
+    // presses はい or OK.
+    const bool question = r.style == MsgStyle::YesNoQuestion;
+    box.setStandardButtons(question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
     // The button texts are the program's own, so they read Japanese also where
     // Qt's translation is missing.
     if (QAbstractButton* b = box.button(QMessageBox::Yes))
@@ -43,7 +40,7 @@ MsgAnswer showReal(const MessageRequest& r)
     if (QAbstractButton* b = box.button(QMessageBox::Ok))
         b->setText(OkText);
     const int answer = box.exec();
-    if (r.style != MsgStyle::YesNoQuestion)
+    if (!question)
         return MsgAnswer::Ok;
     return answer == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
 }
