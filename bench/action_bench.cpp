@@ -112,13 +112,19 @@ void OpenUnit(benchmark::State& state)
     reportBoxes(state, boxes);
 }
 
+// Times one toolbar button pressed again and again.
+void pressRepeatedly(benchmark::State& state, Unit& u, int button)
+{
+    const int boxes = unexpectedBoxes;
+    for (auto _ : state)
+        u.click(button);
+    reportBoxes(state, boxes);
+}
+
 void NewQuestion(benchmark::State& state)
 {
     Unit u(int(state.range(0)));
-    const int boxes = unexpectedBoxes;
-    for (auto _ : state)
-        u.click(11);
-    reportBoxes(state, boxes);
+    pressRepeatedly(state, u, 11);
 }
 
 void Mark(benchmark::State& state)
@@ -162,10 +168,7 @@ void Guide(benchmark::State& state)
     u.click(11);
     for (int draws = 0; draws < 100 && !hasGuide(u.w.get()); ++draws)
         u.click(11);
-    const int boxes = unexpectedBoxes;
-    for (auto _ : state)
-        u.click(14);
-    reportBoxes(state, boxes);
+    pressRepeatedly(state, u, 14);
 }
 
 void OpenHint(benchmark::State& state)
