@@ -36,10 +36,27 @@ void PictureSurface::setPicture(const QString& path)
     setPixmap(loadPicture(path));
 }
 
+void PictureSurface::setPictureOnDemand(const QString& path)
+{
+    pixmap_ = QPixmap();
+    pendingPath_ = path;
+    update();
+}
+
 void PictureSurface::setPixmap(const QPixmap& pixmap)
 {
+    pendingPath_.clear();
     pixmap_ = pixmap;
     update();
+}
+
+const QPixmap& PictureSurface::pixmap() const
+{
+    if (!pendingPath_.isEmpty()) {
+        pixmap_ = loadPicture(pendingPath_);
+        pendingPath_.clear();
+    }
+    return pixmap_;
 }
 
 void PictureSurface::setFill(Fill fill)
@@ -65,7 +82,8 @@ void PictureSurface::setRedrawRequest(bool on)
 void PictureSurface::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    if (pixmap_.isNull())
+    const QPixmap& picture = pixmap();
+    if (picture.isNull())
         return;
     switch (fill_) {
     case Fill::Tile:

@@ -18,8 +18,11 @@ public:
 
     // A picture from a file or resource path (SVG or bitmap); an empty path clears it.
     void setPicture(const QString& path);
+    // The same, read from the file only when the picture is first needed (shown
+    // or asked for): for pictures that wait hidden, such as the pages of a hint window.
+    void setPictureOnDemand(const QString& path);
     void setPixmap(const QPixmap& pixmap);
-    const QPixmap& pixmap() const { return pixmap_; }
+    const QPixmap& pixmap() const;
     void setFill(Fill fill);
 
     // The redraw request: set by the window after a change; the surface repaints
@@ -34,7 +37,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap pixmap_;
+    mutable QPixmap pixmap_;
+    mutable QString pendingPath_;   // a picture to read at first need
     Fill fill_ = Fill::Tile;
     bool redraw_ = false;
 };

@@ -22,7 +22,8 @@ HintPages::HintPages(const HintPagesLayout& layout, QWidget* parent)
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(pal);
 
-    // The pictures, 440 x 250 each; a missing file leaves its picture blank.
+    // The pictures, 440 x 250 each; a missing file leaves its picture blank. Each
+    // is drawn when it is first shown: a window shows one page of many at a time.
     for (int i = 0; i < layout.pictures.size(); ++i) {
         auto* img = new ui::PictureSurface(this);
         img->setObjectName(QStringLiteral("Image1"));
@@ -30,7 +31,7 @@ HintPages::HintPages(const HintPagesLayout& layout, QWidget* parent)
         img->setFill(ui::PictureSurface::Fill::Stretch);
         const QString file = ModCommon::GetAppPath() + QStringLiteral("image/") + layout.pictures[i];
         if (QFile::exists(file))
-            img->setPicture(file);
+            img->setPictureOnDemand(file);
         ui::placeTw(img, i == 0 ? layout.startPictureLeft : 0, 0, 6600, 3750);
         img->hide();
         Image1.append(img);
