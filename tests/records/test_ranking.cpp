@@ -311,19 +311,17 @@ void TestRanking::lockConflictRetries()
     RecordsEnv env;
     fixture::insertScores(env.scorePath, unitScores(11, {10, 20}));
     ModCommon::ScoreDb->setBusyTimeout(20);
-    sqlite3* other = nullptr;
-    sqlite3_open(env.scorePath.toUtf8().constData(), &other);
-    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    fixture::Lock other(env.scorePath, fixture::Lock::Writing);
+    QVERIFY(other.held());
     QList<int> paused;
     records::setRankingPause([&](int ms) {
         paused << ms;
         if (paused.size() == lockedAttempts)
-            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            other.release();
     });
     const bool ok = ModCommon::MakeRankingTable(11);
     records::setRankingPause(nullptr);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    other.release();
     QCOMPARE(ok, result);
     QCOMPARE(paused.size(), pauses);
     for (int ms : paused)
