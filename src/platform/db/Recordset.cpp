@@ -219,21 +219,13 @@ QVariant Recordset::field(int index) const
     d->check();
     if (index < 0 || index >= d->cols.size())
         raise(err::FieldNotFound, QString::number(index));
-    if (d->mode != Impl::Mode::None)
-        return d->buffer[index];
-    if (d->bof || d->eof || d->pos < 0 || d->pos >= d->rows.size())
-        raise(err::NoCurrentRecord);
-    return d->rows[d->pos].values[index];
+    return d->current()[index];
 }
 
 QVector<QVariant> Recordset::record() const
 {
     d->check();
-    if (d->mode != Impl::Mode::None)
-        return d->buffer;
-    if (d->bof || d->eof || d->pos < 0 || d->pos >= d->rows.size())
-        raise(err::NoCurrentRecord);
-    return d->rows[d->pos].values;
+    return d->current();
 }
 
 FieldDef Recordset::fieldDef(const QString& name) const

@@ -66,6 +66,17 @@ struct Recordset::Impl {
             raise(err::ObjectClosed);
     }
 
+    // The values of the current record: the edit buffer while editing or adding;
+    // NoCurrentRecord without a current record.
+    const QVector<QVariant>& current() const
+    {
+        if (mode != Mode::None)
+            return buffer;
+        if (bof || eof || pos < 0 || pos >= rows.size())
+            raise(err::NoCurrentRecord);
+        return rows[pos].values;
+    }
+
     void captureStats()
     {
         if (!stmt)
