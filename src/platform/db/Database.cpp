@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace platform::db {
 
@@ -116,7 +117,6 @@ sqlite3* openHandle(const QString& path, int flags)
         raise(err::CannotOpen, path);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kDefaultBusyMs);
     // A name in double quotes is always a name: an unknown one is an error,
     // never read as a text constant.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -142,6 +142,29 @@ void configure(sqlite3* db, const QString& path)
 
 }  // namespace
 
+int BusyWait::retry(void* self, int attempt)
+{
+    auto* wait = static_cast<BusyWait*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0)
+        wait->since = now;
+    const auto left = std::chrono::milliseconds(wait->timeoutMs) - (now - wait->since);
+    if (left <= std::chrono::steady_clock::duration::zero())
+        return 0;
+    const auto step = std::chrono::milliseconds(1);
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(step, left));
+    return 1;
+}
+
+void BusyWait::install(sqlite3* db, int milliseconds)
+{
+    timeoutMs = milliseconds;
+    if (milliseconds > 0)
+        sqlite3_busy_handler(db, &BusyWait::retry, this);
+    else
+        sqlite3_busy_handler(db, nullptr, nullptr);
+}
+
 DatabasePtr Database::open(const QString& path)
 {
     const QFileInfo info(path);
@@ -152,6 +175,7 @@ DatabasePtr Database::open(const QString& path)
     DatabasePtr db(new Database());
     db->d->path = path;
     db->d->db = openHandle(path, SQLITE_OPEN_READWRITE);
+    db->d->busy.install(db->d->db, kDefaultBusyMs);
     try {
         configure(db->d->db, path);
     } catch (const DbError& e) {
@@ -172,6 +196,7 @@ DatabasePtr Database::create(const QString& path)
     DatabasePtr db(new Database());
     db->d->path = path;
     db->d->db = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    db->d->busy.install(db->d->db, kDefaultBusyMs);
     try {
         configure(db->d->db, path);
         // Writes the file's header, so that the new file is a database at once.
@@ -231,7 +256,7 @@ sqlite3* Database::handle() const
 
 void Database::setBusyTimeout(int milliseconds)
 {
-    sqlite3_busy_timeout(d->handle(), milliseconds);
+    d->busy.install(d->handle(), milliseconds);
 }
 
 int Database::execute(const QString& sql)

@@ -15,14 +15,30 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform::db {
 
 // The layer's own table of stored queries (name, sql).
 inline const QString kQueryTable = QStringLiteral("MSysMiruneQueries");
 
+// Waiting for another connection's lock: the connection tries again every
+// millisecond until its busy timeout has passed since the wait began. Short,
+// even steps keep a waiting computer from being overtaken again and again by
+// the others for the whole timeout, as the engine's own growing pauses (up to
+// 100 ms) allow when several computers save one after another.
+struct BusyWait {
+    int timeoutMs = 0;
+    std::chrono::steady_clock::time_point since;
+
+    // The engine's busy handler: nonzero to try again.
+    static int retry(void* self, int attempt);
+    void install(sqlite3* db, int milliseconds);
+};
+
 struct Database::Impl {
     sqlite3* db = nullptr;
+    BusyWait busy;
     QString path;
     QList<Recordset::Impl*> sets;
     StatementCache cache;

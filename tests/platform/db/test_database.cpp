@@ -9,7 +9,10 @@
 
 #include <QElapsedTimer>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace platform::db;
 
@@ -153,6 +156,7 @@ private Q_SLOTS:
     void lockConflicts();
     void failedWriteLeavesNoTransaction_data();
     void failedWriteLeavesNoTransaction();
+    void waiterIsNotOvertaken();
     void transactions();
 
     void storedQueries();
@@ -779,6 +783,38 @@ void TestDatabase::failedWriteLeavesNoTransaction()
     QCOMPARE(other.tryWrite(), SQLITE_OK);   // this connection holds no lock
     writes()[write](*db);
     QVERIFY(sqlite3_get_autocommit(db->handle()));
+}
+
+// Another computer saves again and again, leaving the file free only for a moment
+// between its saves: a save here still gets its turn within the busy timeout,
+// rather than waking too seldom to find one of those moments.
+void TestDatabase::waiterIsNotOvertaken()
+{
+    DatabasePtr db = scoreDb();
+    db->setBusyTimeout(1000);
+    std::atomic<bool> stop = false;
+    std::thread other([&] {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(QFile::encodeName(file_).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(h, 10000);
+        while (!stop) {
+            sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        sqlite3_close(h);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QStringList failures;
+    for (int round = 0; round < 5; ++round) {
+        QString text;
+        if (errorOf([&] { writes()[QStringLiteral("save")](*db); }, &text) != 0)
+            failures << QStringLiteral("save %1: %2").arg(round + 1).arg(text);
+    }
+    stop = true;
+    other.join();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
 }
 
 // Adding one record through a table set reads a few pages, however large the
